@@ -1,0 +1,537 @@
+// The machine model: instruction families, start-up, and the call, return
+// and push tables, on a small holder of test routines.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "x1.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// A small translated program of its own.
+
+int g_depthSeen;  // cnt_sp recorded by a host line
+
+#define TEST_ENTRIES(X) \
+    X(RM0100) X(RM0200) X(RM0210) X(RM0300) X(RM0400) X(RM0410) X(RM0420) \
+    X(RM0500) X(RM0600) X(RM0610) X(RM0620) X(RM0640) X(RM0650) X(RM0660)
+enum { TEST_ENTRIES(X1_ENUM) };
+
+__attribute__((noinline, noclone)) void test_Run(int entry) {
+    X1_HOLDER_BEGIN(entry, TEST_ENTRIES)
+
+// Nests one level per count of MEM B600 until it reaches 0.
+RM0100:
+    AT(0100) LD_A_inn(RMB600);
+    AT(0103) DEC_r(A);
+    AT(0104) LD_inn_A(RMB600);
+    AT(0107) RET_Z();
+    AT(0108) CALL(RM0100, C0108);
+    AT(010B) RET();
+
+// Drops the holder's own return point, then returns with none left.
+RM0200:
+    AT(0200) DROPRET();
+    AT(0201) RET();
+
+// Drops more return points than there are.
+RM0210:
+    AT(0210) DROPRET();
+    AT(0211) DROPRET();
+    AT(0212) RET();
+
+// A callee two levels down returns straight to the top routine.
+RM0300:
+    AT(0300) CALL(RM0310, C0300);
+    HOST(g_depthSeen = cnt_sp);
+    AT(0303) LD_r_n(E, 0x33);
+    AT(0305) RET();
+RM0310:
+    AT(0310) CALL(RM0320, C0310);
+    AT(0313) LD_r_n(D, 0x13);
+    AT(0315) RET();
+RM0320:
+    AT(0320) DROPRET();
+    AT(0321) RET();
+
+RM0400:
+    AT(0400) PUSH(AF);
+    AT(0401) POP(BC);
+    AT(0402) RET();
+
+// 256 pushes fill the push table; the 257th has no room.
+RM0410:
+    AT(0410) LD_r_n(B, 0);
+RM0412:
+    AT(0412) PUSH(BC);
+    AT(0413) DJNZ(RM0412);
+    AT(0415) PUSH(BC);
+    AT(0416) RET();
+
+RM0420:
+    AT(0420) POP(BC);
+    AT(0421) RET();
+
+RM0500:
+    AT(0500) CALL(RM0510, C0500);
+    AT(0503) RET();
+RM0510:
+    AT(0510) RET();
+
+RM0600:
+    AT(0600) JR_Z(RM0602);
+RM0602:
+    AT(0602) RET();
+
+RM0610:
+    AT(0610) JP_Z(RM0613);
+RM0613:
+    AT(0613) RET();
+
+RM0620:
+    AT(0620) CALL_Z(RM0630, C0620);
+    AT(0623) RET();
+RM0630:
+    AT(0630) INC_r(C);
+    AT(0631) RET();
+
+RM0640:
+    AT(0640) RET_Z();
+    AT(0641) RET();
+
+RM0650:
+    AT(0650) INC_rr(DE);
+    AT(0651) DJNZ(RM0650);
+    AT(0653) RET();
+
+RM0660:
+    AT(0660) CALL(RM0630, C0660);
+    AT(0663) RET();
+
+    X1_HOLDER_END
+}
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+void ResetMachine() {
+    x1_regfile[0][0] = x1_regfile[1][0] = x1_regfile[2][0] = 0;
+    x1_regfile[3][0] = x1_regfile[4][0] = x1_regfile[5][0] = 0;
+    for (unsigned char& r : reg) r = 0;
+    a = 0;
+    x1_half = false;
+    sp = tblAdr;
+    SP = tblSP;
+    cnt_sp = 0;
+    flgTrace = false;
+    x1_SetNextRandom(nullptr, 0);
+}
+
+uint32_t RunFor(int entry) {
+    uint32_t before = cl;
+    test_Run(entry);
+    return cl - before;
+}
+
+struct Outcome {
+    int code;
+    std::string out;
+};
+
+// Runs fn in a child process and collects its exit code and standard output.
+Outcome InChild(const std::function<void()>& fn) {
+    std::fflush(stdout);
+    int fds[2];
+    if (pipe(fds) != 0) return {-1, ""};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        fn();
+        std::fflush(stdout);
+        _exit(99);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+struct MachineTest : ::testing::Test {
+    void SetUp() override { ResetMachine(); }
+};
+
+// ---------------------------------------------------------------------------
+// Instruction families
+
+struct FamilyCase {
+    const char* name;
+    std::function<void()> setup;
+    std::function<void()> op;
+    int A_;          // expected A, or -1 when not checked
+    int Z_, C_;      // expected flags
+    uint32_t t;      // expected T-states
+};
+
+TEST_F(MachineTest, FamiliesSetResultsFlagsAndTStates) {
+    const FamilyCase cases[] = {
+        {"INC A wraps, keeps C", [] { A = 0xFF; F = FLAG_C; }, [] { INC_r(A); }, 0x00, 1, 1, 4},
+        {"DEC A from 0", [] { A = 0; F = 0; }, [] { DEC_r(A); }, 0xFF, 0, 0, 4},
+        {"CP n equal", [] { A = 0x30; }, [] { CP_n(0x30); }, 0x30, 1, 0, 7},
+        {"CP n below", [] { A = 0x2F; }, [] { CP_n(0x30); }, 0x2F, 0, 1, 7},
+        {"CP n above", [] { A = 0x31; F = FLAG_Z | FLAG_C; }, [] { CP_n(0x30); }, 0x31, 0, 0, 7},
+        {"ADD A,n to 0x100", [] { A = 0xF0; }, [] { ADD_A_n(0x10); }, 0x00, 1, 1, 7},
+        {"ADD A,r", [] { A = 0x12; B = 0x34; }, [] { ADD_A_r(B); }, 0x46, 0, 0, 4},
+        {"ADC A,0 with carry", [] { A = 0xFF; F = FLAG_C; }, [] { ADC_A_n(0); }, 0x00, 1, 1, 7},
+        {"SUB n borrow", [] { A = 0x10; }, [] { SUB_n(0x20); }, 0xF0, 0, 1, 7},
+        {"SUB r to zero", [] { A = 0x20; D = 0x20; F = FLAG_C; }, [] { SUB_r(D); }, 0x00, 1, 0, 4},
+        {"AND n clears C", [] { A = 0xF0; F = FLAG_C; }, [] { AND_n(0x0F); }, 0x00, 1, 0, 7},
+        {"OR r", [] { A = 0x01; B = 0x80; F = FLAG_C; }, [] { OR_r(B); }, 0x81, 0, 0, 4},
+        {"XOR r self", [] { A = 0x5A; F = FLAG_C; }, [] { XOR_r(A); }, 0x00, 1, 0, 4},
+        {"AND A tests A", [] { A = 0; F = FLAG_C; }, [] { AND_A(); }, 0x00, 1, 0, 4},
+        {"CPL", [] { A = 0x0F; F = FLAG_C; }, [] { CPL(); }, 0xF0, 0, 1, 4},
+        {"NEG never carries", [] { A = 0x01; F = FLAG_C; }, [] { NEG(); }, 0xFF, 0, 0, 8},
+        {"NEG of 0", [] { A = 0; }, [] { NEG(); }, 0x00, 1, 0, 8},
+        {"SCF", [] { F = FLAG_Z; }, [] { SCF(); }, -1, 1, 1, 4},
+        {"SLA out of bit 7", [] { A = 0x80; }, [] { SLA_r(A); }, 0x00, 1, 1, 8},
+        {"SLA D", [] { D = 0x41; }, [] { SLA_r(D); }, -1, 0, 0, 8},
+        {"SRL takes Z from the operand", [] { A = 0x01; }, [] { SRL_A(); }, 0x00, 0, 1, 8},
+        {"RRC rotates bit 0 to 7", [] { A = 0x03; }, [] { RRC_A(); }, 0x81, 0, 1, 2},
+        {"BIT 2,A clear", [] { A = 0xFB; F = FLAG_C; }, [] { BIT_n_r(2, A); }, 0xFB, 1, 1, 8},
+        {"BIT 7,E set", [] { E = 0x80; }, [] { BIT_n_r(7, E); }, -1, 0, 0, 8},
+        {"IN sets Z from the port", [] { BC = 0x1B00; IO[0x1B00] = 0; F = FLAG_C; },
+         [] { IN_r_iC(A); A = 0x7F; /* the joystick host line */ }, 0x7F, 1, 1, 12},
+        {"LD r,n leaves flags", [] { F = FLAG_Z; }, [] { LD_r_n(A, 0x30); }, 0x30, 1, 0, 7},
+        {"LD A,(IX+d)", [] { IX = 0xB610; MEM[0xB612] = 0x44; }, [] { LD_r_iIX(A, 2); }, 0x44, 0, 0, 19},
+        {"INC (IX+d) wraps", [] { IX = 0xB610; MEM[0xB611] = 0xFF; F = FLAG_C; },
+         [] { INC_iIX(1); A = MEM[0xB611]; }, 0x00, 1, 1, 23},
+        {"DEC (IY+d)", [] { IY = 0xBF00; MEM[0xBF03] = 2; }, [] { DEC_iIY(3); A = MEM[0xBF03]; }, 0x01, 0, 0, 23},
+        {"CP (HL)", [] { HL = 0xC000; MEM[0xC000] = 5; A = 4; }, [] { CP_iHL(); }, 0x04, 0, 1, 7},
+    };
+    for (const FamilyCase& c : cases) {
+        ResetMachine();
+        c.setup();
+        uint32_t before = cl;
+        c.op();
+        SCOPED_TRACE(c.name);
+        if (c.A_ >= 0) {
+            EXPECT_EQ(A, c.A_);
+        }
+        EXPECT_EQ(x1_flag().Z, c.Z_);
+        EXPECT_EQ(x1_flag().C, c.C_);
+        EXPECT_EQ(cl - before, c.t);
+    }
+}
+
+TEST_F(MachineTest, DaaAdjustsPackedDecimalSums) {
+    struct Case { int x, y, A_, Z_, C_; };
+    const Case cases[] = {
+        {0x09, 0x07, 0x16, 0, 0},  // half carry
+        {0x95, 0x70, 0x65, 0, 1},  // binary carry
+        {0x99, 0x01, 0x00, 1, 1},  // both digits overflow
+        {0x12, 0x34, 0x46, 0, 0},  // nothing to adjust
+    };
+    for (const Case& c : cases) {
+        ResetMachine();
+        A = (unsigned char)c.x;
+        HL = 0xC100;
+        MEM[0xC100] = (unsigned char)c.y;
+        uint32_t before = cl;
+        ADD_A_iHL();
+        DAA();
+        EXPECT_EQ(cl - before, 11u);
+        EXPECT_EQ(A, c.A_) << std::hex << c.x << "+" << c.y;
+        EXPECT_EQ(x1_flag().Z, c.Z_);
+        EXPECT_EQ(x1_flag().C, c.C_);
+    }
+}
+
+TEST_F(MachineTest, SixteenBitAddCarriesAndKeepsZ) {
+    IX = 0xFFF0;
+    DE = 0x0020;
+    F = FLAG_Z;
+    uint32_t before = cl;
+    ADD_IX_DE();
+    EXPECT_EQ(IX, 0x0010);
+    EXPECT_EQ(x1_flag().C, 1);
+    EXPECT_EQ(x1_flag().Z, 1);
+    EXPECT_EQ(cl - before, 15u);
+    HL = 0x1000;
+    ADD_HL_DE();
+    EXPECT_EQ(HL, 0x1020);
+    EXPECT_EQ(x1_flag().C, 0);
+    INC_rr(BC);
+    DEC_rr(HL);
+    EXPECT_EQ(BC, 1);
+    EXPECT_EQ(HL, 0x101F);
+    EXPECT_EQ(F, FLAG_Z) << "16-bit increments touch no flag";
+}
+
+TEST_F(MachineTest, BytesAndPairsShareStorage) {
+    BC = 0x1234;
+    EXPECT_EQ(B, 0x12);
+    EXPECT_EQ(C, 0x34);
+    H = 0xAB;
+    L = 0xCD;
+    EXPECT_EQ(HL, 0xABCD);
+    E = 0xFF;
+    EXPECT_EQ(DE, 0x00FF) << "writing one byte leaves the other alone";
+    IX = 0xB610;
+    EXPECT_EQ(XH, 0xB6);
+    EXPECT_EQ(XL, 0x10);
+    EXPECT_EQ(&rhl[1], &H);
+}
+
+TEST_F(MachineTest, LdirCopiesAndCountsTStates) {
+    for (int i = 0; i < 0x20; ++i) MEM[0xC000 + i] = (unsigned char)(i + 1);
+    HL = 0xC000;
+    DE = 0xB700;
+    BC = 1;
+    uint32_t before = cl;
+    LDIR();
+    EXPECT_EQ(cl - before, 16u);
+    EXPECT_EQ(MEM[0xB700], 1);
+    EXPECT_EQ(MEM[0xB701], 0);
+    EXPECT_EQ(HL, 0xC001);
+    EXPECT_EQ(DE, 0xB701);
+    HL = 0xC000;
+    DE = 0xB700;
+    BC = 0x20;
+    before = cl;
+    LDIR();
+    EXPECT_EQ(cl - before, 31u * 21u + 16u);
+    EXPECT_EQ(MEM[0xB71F], 0x20);
+    EXPECT_EQ(MEM[0xB720], 0);
+    EXPECT_EQ(BC, 0);
+}
+
+TEST_F(MachineTest, ExchangesLeaveTheFlagByte) {
+    A = 0x11;
+    _A = 0x22;
+    F = FLAG_C;
+    EX_AF_AF();
+    EXPECT_EQ(A, 0x22);
+    EXPECT_EQ(F, FLAG_C);
+    EX_AF_AF();
+    EXPECT_EQ(A, 0x11);
+    EXPECT_EQ(_A, 0x22);
+    BC = 0x0102; DE = 0x0304; HL = 0x0506;
+    _B = 0xA1; _C = 0xA2; _D = 0xA3; _E = 0xA4; _H = 0xA5; _L = 0xA6;
+    EXX();
+    EXPECT_EQ(BC, 0xA1A2);
+    EXPECT_EQ(DE, 0xA3A4);
+    EXPECT_EQ(HL, 0xA5A6);
+    EXPECT_EQ(_L, 0x06);
+    EXPECT_EQ(a, 0x06) << "a ends as the old L";
+}
+
+TEST_F(MachineTest, RandomReadsTakeTheLowByte) {
+    const int values[] = {0x1234, 0x0100, 0x7FFF};
+    x1_SetNextRandom(values, 3);
+    F = FLAG_C;
+    LD_A_R();
+    EXPECT_EQ(A, 0x34);
+    EXPECT_EQ(x1_flag().Z, 0);
+    LD_A_R();
+    EXPECT_EQ(A, 0x00);
+    EXPECT_EQ(x1_flag().Z, 1);
+    EXPECT_EQ(x1_flag().C, 1);
+    LD_A_R();
+    EXPECT_EQ(A, 0xFF);
+    // Then the generator's own values, all within 15 bits.
+    for (int i = 0; i < 1000; ++i) {
+        int r = x1_rand();
+        ASSERT_GE(r, 0);
+        ASSERT_LE(r, 0x7FFF);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Control flow through the holder
+
+TEST_F(MachineTest, ConditionalControlFlowTStates) {
+    struct Case { const char* name; int entry; unsigned char f; uint32_t t; };
+    const Case cases[] = {
+        {"JR Z taken", RM0600_entry, FLAG_Z, 12},
+        {"JR Z not taken", RM0600_entry, 0, 7},
+        {"JP Z taken", RM0610_entry, FLAG_Z, 10},
+        {"JP Z not taken", RM0610_entry, 0, 10},
+        {"CALL Z taken (callee INC C)", RM0620_entry, FLAG_Z, 17 + 4},
+        {"CALL Z not taken", RM0620_entry, 0, 17},
+        {"RET Z taken", RM0640_entry, FLAG_Z, 11},
+        {"RET Z not taken", RM0640_entry, 0, 5},
+        {"CALL", RM0660_entry, 0, 17 + 4},
+    };
+    for (const Case& c : cases) {
+        ResetMachine();
+        F = c.f;
+        EXPECT_EQ(RunFor(c.entry), c.t) << c.name;
+        EXPECT_EQ(cnt_sp, 0) << c.name;
+        EXPECT_EQ(sp, tblAdr) << c.name;
+    }
+}
+
+TEST_F(MachineTest, DjnzCountsDownAndWrapsFromZero) {
+    B = 1;
+    EXPECT_EQ(RunFor(RM0650_entry), 6u + 8u);
+    EXPECT_EQ(B, 0);
+    EXPECT_EQ(DE, 1);
+    ResetMachine();
+    B = 0;
+    EXPECT_EQ(RunFor(RM0650_entry), 256u * 6u + 255u * 13u + 8u);
+    EXPECT_EQ(DE, 256);
+}
+
+TEST_F(MachineTest, NestsUpTo255Calls) {
+    MEM[0xB600] = 255;  // the holder's entry is the first level
+    test_Run(RM0100_entry);
+    EXPECT_EQ(MEM[0xB600], 0);
+    EXPECT_EQ(cnt_sp, 0);
+    EXPECT_EQ(sp, tblAdr);
+}
+
+TEST_F(MachineTest, The256thCallStopsTheProcess) {
+    MEM[0xB600] = 0;  // 0xFF more levels than the table allows
+    Outcome o = InChild([] { test_Run(RM0100_entry); });
+    EXPECT_EQ(o.code, 0);
+    EXPECT_TRUE(testing::internal::RE::FullMatch(o.out, "stop at GOS 256 in [0-9]+ at test_x1\\.cpp\n"))
+        << o.out;
+}
+
+TEST_F(MachineTest, ReturnWithNoReturnPointEndsSilently) {
+    Outcome o = InChild([] { test_Run(RM0200_entry); });
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.out, "");
+}
+
+TEST_F(MachineTest, DropretThenRetReturnsToTheCallersCaller) {
+    D = 0;
+    test_Run(RM0300_entry);
+    EXPECT_EQ(g_depthSeen, 1) << "three levels deep, back at the first";
+    EXPECT_EQ(D, 0) << "the middle routine's continuation is skipped";
+    EXPECT_EQ(E, 0x33);
+    EXPECT_EQ(cnt_sp, 0);
+}
+
+TEST_F(MachineTest, PushAfPopBc) {
+    A = 0x5A;
+    F = FLAG_Z | FLAG_C;
+    uint32_t t = RunFor(RM0400_entry);
+    EXPECT_EQ(B, 0x5A);
+    EXPECT_EQ(C, FLAG_Z | FLAG_C);
+    EXPECT_EQ(t, 11u + 10u);
+    EXPECT_EQ(SP, tblSP);
+}
+
+TEST_F(MachineTest, TableOverrunsStopTheProcess) {
+    struct Case { int entry; const char* what; };
+    const Case cases[] = {
+        {RM0210_entry, "stop at DROPRET -1 in [0-9]+ at test_x1\\.cpp\n"},
+        {RM0410_entry, "stop at PUSH 257 in [0-9]+ at test_x1\\.cpp\n"},
+        {RM0420_entry, "stop at POP -1 in [0-9]+ at test_x1\\.cpp\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = InChild([&] { test_Run(c.entry); });
+        EXPECT_EQ(o.code, 0) << c.what;
+        EXPECT_TRUE(testing::internal::RE::FullMatch(o.out, c.what)) << o.out;
+    }
+}
+
+TEST_F(MachineTest, TracePrintsDepthsAndCalls) {
+    Outcome o = InChild([] {
+        tron();
+        test_Run(RM0500_entry);
+        troff();
+    });
+    const char* expected =
+        "st\\.gos\\.[0-9]+\\) 0 0\n"
+        " 1\\) 0\\) 0500\n"
+        "st\\.gos\\.[0-9]+\\) 1 0\n"
+        " 2\\) 0\\) 0510\n"
+        "en\\.gos\\.[0-9]+\\) 1 0 -\n"
+        " 1\\) 0\\) 0503\n"
+        "en\\.gos\\.[0-9]+\\) 0 0 -\n";
+    EXPECT_TRUE(testing::internal::RE::FullMatch(o.out, expected)) << o.out;
+    // A host line traces five blanks.
+    o = InChild([] { tron(); HOST(); });
+    EXPECT_EQ(o.out, " 0) 0)     \n");
+}
+
+TEST_F(MachineTest, UncalledPushDepthChecksStopWithCode1) {
+    Outcome o = InChild([] { decSP(12); });
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.out, "SP ERROR DEC 12 max =0");
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and the memory image
+
+struct ImageTest : MachineTest {
+    std::string dir;
+    char cwd[4096];
+    void SetUp() override {
+        MachineTest::SetUp();
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        char tmpl[] = "/tmp/qelt-x1-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(cwd), 0);
+        std::system(("rm -rf " + dir).c_str());
+    }
+    void WriteImage(size_t size) {
+        FILE* fp = std::fopen("qelt.bin", "wb");
+        for (size_t i = 0; i < size; ++i) std::fputc(int(i % 251) + 1, fp);
+        std::fclose(fp);
+    }
+};
+
+TEST_F(ImageTest, ImageJustBelowTheRoomLoadsWhole) {
+    WriteImage(0x3FFF);
+    MEM[0x1234] = 9;
+    IO[0x4000] = 9;
+    A = 1; _A = 2; F = FLAG_Z | FLAG_C | 0x01;
+    *sp++ = 5;
+    InitX1();
+    EXPECT_EQ(MEM[0xC000], 1);
+    EXPECT_EQ(MEM[0xFFFE], (0x3FFE % 251) + 1);
+    EXPECT_EQ(MEM[0xFFFF], 0);
+    EXPECT_EQ(MEM[0x1234], 0);
+    EXPECT_EQ(IO[0x4000], 0);
+    EXPECT_EQ(A, 0);
+    EXPECT_EQ(_A, 0);
+    EXPECT_EQ(F, 0x01) << "only Z and C are cleared";
+    EXPECT_EQ(sp, tblAdr);
+    EXPECT_EQ(tblAdr[0], 0);
+}
+
+TEST_F(ImageTest, ImageOfTheWholeRoomIsRefusedSilently) {
+    WriteImage(0x4000);
+    ::testing::internal::CaptureStdout();
+    InitX1();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    for (int i = 0xC000; i <= 0xFFFF; ++i) ASSERT_EQ(MEM[i], 0) << i;
+}
+
+TEST_F(ImageTest, MissingImageIsReported) {
+    ::testing::internal::CaptureStdout();
+    InitX1();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File error [qelt.bin]\n");
+    EXPECT_EQ(MEM[0xC000], 0);
+}
+
+}  // namespace
