@@ -201,26 +201,39 @@ TEST_F(JoystickTest, ButtonWordToButtons) {
     }
 }
 
+// One update a step, each reading `read` (null: a failed read), and the
+// button sets it should leave; `prev` always ends as `now`.
+struct Step {
+    const PfJoyInfo* read;
+    const char *now, *hi, *low;
+};
+
+template <size_t N>
+void RunSteps(Joystick& joy, const Step (&steps)[N]) {
+    for (size_t n = 0; n < N; ++n) {
+        const Step& s = steps[n];
+        JoystickTest::Update(joy, 0, s.read);
+        EXPECT_EQ(Set(joy.now), s.now) << "update " << n;
+        EXPECT_EQ(Set(joy.hi), s.hi) << "update " << n;
+        EXPECT_EQ(Set(joy.low), s.low) << "update " << n;
+        EXPECT_EQ(Set(joy.prev), s.now) << "update " << n;
+        if (!s.read) {
+            EXPECT_TRUE(joy.Lx == 0 && joy.Ly == 0 && joy.Rx == 0 && joy.Ry == 0) << "update " << n;
+            EXPECT_FALSE(joy.LU.now || joy.ST.hi || joy.RR.low) << "update " << n;
+        }
+    }
+}
+
 TEST_F(JoystickTest, EdgesLastOneUpdate) {
     Joystick joy(0);
     const PfJoyInfo down = Pressing(0x001), up = Pressing(0);
-    struct Step { const PfJoyInfo* read; const char *now, *hi, *low; };
-    const Step steps[] = {
+    RunSteps(joy, {
         {&down, "Rd", "Rd", ""},
         {&down, "Rd", "", ""},
         {&down, "Rd", "", ""},
         {&up, "", "", "Rd"},
         {&up, "", "", ""},
-    };
-    int n = 0;
-    for (const Step& s : steps) {
-        Update(joy, 0, s.read);
-        EXPECT_EQ(Set(joy.now), s.now) << "update " << n;
-        EXPECT_EQ(Set(joy.hi), s.hi) << "update " << n;
-        EXPECT_EQ(Set(joy.low), s.low) << "update " << n;
-        EXPECT_EQ(Set(joy.prev), s.now) << "update " << n;
-        ++n;
-    }
+    });
 }
 
 TEST_F(JoystickTest, FailedReadReleasesEverything) {
@@ -231,32 +244,14 @@ TEST_F(JoystickTest, FailedReadReleasesEverything) {
     const PfJoyInfo rd = Pressing(0x001);
     const PfJoyInfo none = Pressing(0);
     joy.LU.now = joy.ST.hi = joy.RR.low = true;  // the per-control records are only ever cleared
-
-    struct Step { const PfJoyInfo* read; const char *now, *hi, *low; };
-    const Step steps[] = {
+    RunSteps(joy, {
         {&held, "Lr Rd St", "Lr Rd St", ""},
         {nullptr, "", "", ""},   // gone: no release edges
         {nullptr, "", "", ""},
         {&rd, "Rd", "Rd", ""},   // back with Rd still held: a press again
         {nullptr, "", "", ""},
         {&none, "", "", ""},     // released while gone: no edge on return
-    };
-    int n = 0;
-    for (const Step& s : steps) {
-        Update(joy, 0, s.read);
-        EXPECT_EQ(Set(joy.now), s.now) << "update " << n;
-        EXPECT_EQ(Set(joy.hi), s.hi) << "update " << n;
-        EXPECT_EQ(Set(joy.low), s.low) << "update " << n;
-        if (!s.read) {
-            EXPECT_EQ(Set(joy.prev), "");
-            EXPECT_EQ(joy.Lx, 0);
-            EXPECT_EQ(joy.Ly, 0);
-            EXPECT_EQ(joy.Rx, 0);
-            EXPECT_EQ(joy.Ry, 0);
-            EXPECT_FALSE(joy.LU.now || joy.ST.hi || joy.RR.low);
-        }
-        ++n;
-    }
+    });
     EXPECT_FLOAT_EQ(joy.ValThreshold, 0.2f) << "a failed read keeps the dead zone";
 }
 

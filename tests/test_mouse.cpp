@@ -14,14 +14,18 @@ struct MouseTest : ::testing::Test {
     void TearDown() override { pf_mouse_Release(); }
 };
 
+void ExpectPointer(const Mouse& m, float x, float y, float prev_x, float prev_y) {
+    EXPECT_FLOAT_EQ(m.x, x);
+    EXPECT_FLOAT_EQ(m.y, y);
+    EXPECT_FLOAT_EQ(m.prev_x, prev_x);
+    EXPECT_FLOAT_EQ(m.prev_y, prev_y);
+    EXPECT_FLOAT_EQ(m.dx, x - prev_x);
+    EXPECT_FLOAT_EQ(m.dy, y - prev_y);
+}
+
 TEST_F(MouseTest, StartsAtRestWithNothingHeld) {
     Mouse mouse;
-    EXPECT_EQ(mouse.x, 0);
-    EXPECT_EQ(mouse.y, 0);
-    EXPECT_EQ(mouse.prev_x, 0);
-    EXPECT_EQ(mouse.prev_y, 0);
-    EXPECT_EQ(mouse.dx, 0);
-    EXPECT_EQ(mouse.dy, 0);
+    ExpectPointer(mouse, 0, 0, 0, 0);
     const Mouse::BUTTON* sets[] = {&mouse.now, &mouse.hi, &mouse.low, &mouse.prev};
     for (const Mouse::BUTTON* b : sets) EXPECT_FALSE(b->l || b->r);
 }
@@ -56,18 +60,15 @@ TEST_F(MouseTest, MotionSinceThePreviousUpdate) {
     Mouse mouse;
     pf_mouse_Inject(200, 100, 0);
     mouse.UpdateMouse(0, 0, 400, 200);
-    EXPECT_EQ(mouse.x, 0);
+    ExpectPointer(mouse, 0, 0, 0, 0);
     pf_mouse_Inject(300, 50, 0);
     mouse.UpdateMouse(0, 0, 400, 200);
-    EXPECT_FLOAT_EQ(mouse.prev_x, 0);
-    EXPECT_FLOAT_EQ(mouse.prev_y, 0);
-    EXPECT_FLOAT_EQ(mouse.x, 0.5f);
-    EXPECT_FLOAT_EQ(mouse.y, 0.5f);
-    EXPECT_FLOAT_EQ(mouse.dx, 0.5f);
-    EXPECT_FLOAT_EQ(mouse.dy, 0.5f);
+    ExpectPointer(mouse, 0.5f, 0.5f, 0, 0);
     mouse.UpdateMouse(0, 0, 400, 200);
-    EXPECT_EQ(mouse.dx, 0);
-    EXPECT_EQ(mouse.dy, 0);
+    ExpectPointer(mouse, 0.5f, 0.5f, 0.5f, 0.5f);
+    pf_mouse_Inject(0, 200, 0);
+    mouse.UpdateMouse(0, 0, 400, 200);
+    ExpectPointer(mouse, -1, -1, 0.5f, 0.5f);
 }
 
 TEST_F(MouseTest, ButtonEdgesLastOneUpdate) {

@@ -12,7 +12,10 @@
 // controllers are opened, up to PF_JOY_MAX.  So a controller plugged in
 // while the program runs is found at the next read.  Device numbers are
 // given in the order the controllers were found; when one goes, those after
-// it move up, so device 0 is always the longest attached one.
+// it move up, so device 0 is always the longest attached one.  As is SDL's
+// way, while the program has a window but none of its windows has the
+// keyboard focus, new presses and moves away from the centre are not taken
+// in.
 //
 // Mouse.  The position is the pointer's on the whole screen, in pixels.
 // Button presses are gathered by watching the events as they enter the
