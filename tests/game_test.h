@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <initializer_list>
+#include <vector>
 
 #include "game.h"
 #include "world.h"
@@ -49,10 +49,11 @@ inline void Run(int entry) {
 // Queues the low bytes the next LD A,R reads return.  Each queued value
 // carries its position in bits 8-14 (the game keeps only the low byte), and
 // a marker follows the last, so that Reads() can tell how many were taken.
-inline void QueueRandom(std::initializer_list<int> lows) {
+inline void QueueRandom(const std::vector<int>& lows) {
     int values[64];
     int n = 0;
     for (int v : lows) {
+        if (n == 63) break;
         values[n] = (v & 0xFF) | ((n + 1) << 8);
         ++n;
     }
