@@ -517,7 +517,7 @@ RMC4FD:
     AT(C527) LD_r_n(A, SHOT_RIGHT);
     AT(C529) ADD_A_r(L);
     AT(C52A) LD_iIY_r(SHOT_KIND, A);
-    AT(C52D) LD_iIY_n(SHOT_TIMER, 0x10);
+    AT(C52D) LD_iIY_n(SHOT_TIMER, SHOT_LIFE_FIGHTER);
     // The firing pose on the top row, at the enemy's own column.
     AT(C531) LD_r_iIX(A, OBJ_PATTERN);
     AT(C534) OUT_iC_r(A);
@@ -615,7 +615,7 @@ RMC5E3:
     AT(C5FD) LD_iIY_r(EFFECT_ROW, B);
     AT(C600) IN_r_iC(A);
     AT(C602) LD_iIY_r(EFFECT_CODE, A);
-    AT(C605) LD_iIY_n(EFFECT_TIMER, 0x20);
+    AT(C605) LD_iIY_n(EFFECT_TIMER, EFFECT_LIFE_DEBRIS);
     AT(C609) RET();
 
 // ---------------------------------------------------------------------------
@@ -652,7 +652,9 @@ RMC6E2:
 // left.  With none left (the burst's previous effect went into the
 // overflow slot) the search is skipped and the overflow slot is written
 // again: a search with a count of 0 would run on past the table into the
-// turret and mine records.  A and the flags are kept.
+// turret and mine records.  A and the flags are kept.  (The test makes the
+// routine two bytes longer than the room before RMC93B, so its last two
+// trace addresses overlap that routine's.)
 RMC926:
     AT(C926) PUSH(AF);
     AT(C927) LD_r_r(A, H);
@@ -663,7 +665,7 @@ RMC926:
     AT(C92F) LD_iIY_r(EFFECT_COL, C);
     AT(C932) LD_iIY_r(EFFECT_ROW, B);
     AT(C935) LD_iIY_r(EFFECT_CODE, A);
-    AT(C938) LD_iIY_n(EFFECT_TIMER, 0x20);
+    AT(C938) LD_iIY_n(EFFECT_TIMER, EFFECT_LIFE_DEBRIS);
     AT(C93C) RET();
 
     X1_HOLDER_END

@@ -176,6 +176,8 @@ constexpr unsigned char SHOT_RIGHT = 0x12;
 constexpr unsigned char SHOT_DOWN_RIGHT = 0x13;
 constexpr unsigned char SHOT_UP = 0x14;
 
+constexpr unsigned char SHOT_LIFE_FIGHTER = 0x10;  // steps of a player's or an enemy's shot
+
 // Shot table: 12 player-side records (only the first 4 ever filled), then
 // 20 enemy-side records.
 constexpr uint16_t SHOT_TABLE = 0xBA00;
@@ -197,6 +199,11 @@ constexpr int EFFECT_SIZE = 4;
 constexpr uint16_t EFFECT_TABLE = 0xBB00;
 constexpr int EFFECT_COUNT = 255;
 constexpr uint16_t EFFECT_OVERFLOW = 0xBEFC;  // takes an effect when none is free; never aged
+
+// Ageing steps an effect lasts.
+constexpr unsigned char EFFECT_LIFE_TRAIL = 8;
+constexpr unsigned char EFFECT_LIFE_SPARK = 0x10;
+constexpr unsigned char EFFECT_LIFE_DEBRIS = 0x20;  // also explosion pieces and shots met
 
 // Turret record, 4 bytes.
 constexpr int TURRET_COL = 0;
