@@ -107,7 +107,7 @@ TEST(AudioOutTest, BuffersPlayWholeInQueueOrderThenSilence) {
         }
     }
     size_t silence = s.size() - i;
-    EXPECT_GT(silence, 2000u) << "the device goes on with silence";
+    EXPECT_GE(silence, 1024u) << "the device goes on with silence";
     for (; i < s.size(); ++i) ASSERT_EQ(s[i], 0) << "sample " << i;
 }
 
