@@ -105,6 +105,14 @@ int OpenPair(const std::string& map, int row) {
     return -1;
 }
 
+// Clears the first light enemy's 2 x 2 block in reading order.
+void RemoveFirstLightEnemy(std::string& m) {
+    size_t at = m.find("ee", MapLineAt(m, MAP_ROW_TOP));
+    size_t col = at - m.rfind('\n', at) - 1;
+    m.replace(at, 2, "..");
+    m.replace(m.find('\n', at) + 1 + col, 2, "..");
+}
+
 void ReplaceFirst(std::string& s, const std::string& from, const std::string& to) {
     size_t at = s.find(from);
     ASSERT_NE(at, std::string::npos) << from;
@@ -141,12 +149,7 @@ TEST_F(ToolTest, RefusesEachBadSourceNamingTheFault) {
         {"missing row", "map.txt", [](std::string& m) { m.erase(MapLineAt(m, 0x41), MAP_COLS + 1); },
          "127 map rows instead of 128"},
         {"an enemy too few", "map.txt",
-         [](std::string& m) {
-             size_t at = m.find("ee", MapLineAt(m, MAP_ROW_TOP));
-             size_t col = at - m.rfind('\n', at) - 1;
-             m.replace(at, 2, "..");
-             m.replace(m.find('\n', at) + 1 + col, 2, "..");
-         },
+         [](std::string& m) { RemoveFirstLightEnemy(m); },
          "51 of 'e' (light enemy) instead of 52"},
         {"piece of a block", "map.txt", [](std::string& m) { MapCell(m, OpenPair(m, 0xA0), 0xA0) = 'E'; },
          "heavy enemy at"},
@@ -190,10 +193,7 @@ TEST_F(ToolTest, RefusesEachBadSourceNamingTheFault) {
         {"enemy on the barrier column", "map.txt",
          [](std::string& m) {
              // Swap the first light enemy for one standing across column 0x70.
-             size_t at = m.find("ee", MapLineAt(m, MAP_ROW_TOP));
-             size_t col = at - m.rfind('\n', at) - 1;
-             m.replace(at, 2, "..");
-             m.replace(m.find('\n', at) + 1 + col, 2, "..");
+             RemoveFirstLightEnemy(m);
              int row = 0;
              for (int r = 0xBE; r > MAP_ROW_TOP && !row; --r)
                  if (MapCell(m, BARRIER_COL, r) == '|' && MapCell(m, BARRIER_COL + 1, r) == '.' &&
