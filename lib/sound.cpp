@@ -512,7 +512,7 @@ Sound::Sound() {
     pf_audio_Unlock(g_wave.hWaveB);
 }
 
-Sound::~Sound() {
+void Sound::Close() {
     if (!g_wave.hWaveB) return;
     // Nothing queued means no completion follows; closing then waits for a
     // completion that is still running.

@@ -187,7 +187,10 @@ public:
     // silent: registers are stored and tunes queued, nothing advances.
     Sound();
     // Stops the stream and closes the device.
-    ~Sound();
+    ~Sound() { Close(); }
+    // The same, for a process that ends before the facade's owner is built;
+    // a second call does nothing.
+    void Close();
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
