@@ -2,8 +2,6 @@
 // real keyboard of the virtual display, and the key-state table.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <string>
@@ -25,17 +23,6 @@ std::vector<PfEvent> Pump() {
     return got;
 }
 
-// The keyboard and its focus are shared by every process on the display:
-// typing holds a lock so that no other test types at the same time.
-struct TypingLock {
-    int fd = open("/tmp/qelt-test-keyboard.lock", O_CREAT | O_RDWR, 0666);
-    TypingLock() { flock(fd, LOCK_EX); }
-    ~TypingLock() {
-        flock(fd, LOCK_UN);
-        close(fd);
-    }
-};
-
 TEST_F(WindowTest, KeyboardKeysArriveAsVirtualKeyCodes) {
     win.ShowWin();
     win.SwapBuffer();
@@ -54,16 +41,15 @@ TEST_F(WindowTest, KeyboardKeysArriveAsVirtualKeyCodes) {
     std::string keys;
     for (const Case& c : cases) keys += std::string(" ") + c.keysym;
     std::vector<int> downs, ups;
-    {
-        TypingLock lock;
-        Shell("xdotool windowfocus --sync " + std::to_string(id) + " && xdotool key --delay 2" + keys);
-        for (int i = 0; i < 300 && ups.size() < std::size(cases); i++) {
-            for (const PfEvent& ev : Pump()) {
-                if (ev.type == PF_EVENT_KEYDOWN) downs.push_back(ev.vk);
-                if (ev.type == PF_EVENT_KEYUP) ups.push_back(ev.vk);
-            }
-            usleep(10000);
+    // Sent to our window itself, the keys need no focus and reach no
+    // other test's window.
+    Shell("xdotool key --window " + std::to_string(id) + " --delay 2" + keys);
+    for (int i = 0; i < 300 && ups.size() < std::size(cases); i++) {
+        for (const PfEvent& ev : Pump()) {
+            if (ev.type == PF_EVENT_KEYDOWN) downs.push_back(ev.vk);
+            if (ev.type == PF_EVENT_KEYUP) ups.push_back(ev.vk);
         }
+        usleep(10000);
     }
     std::vector<int> want;
     for (const Case& c : cases) want.push_back(c.vk);

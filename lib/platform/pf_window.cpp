@@ -178,7 +178,9 @@ bool pf_Translate(const SDL_Event& e, PfEvent* ev) {
             return false;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (!win || e.key.windowID != win->id || win->closed) return false;
+            // Keys reach the window whose focus SDL knows of (id 0 when it
+            // knows none, as with keys sent to the window directly).
+            if (!win || (e.key.windowID != win->id && e.key.windowID != 0) || win->closed) return false;
             SDL_Scancode sc = e.key.keysym.scancode;
             int vk = sc >= 0 && sc < SDL_NUM_SCANCODES ? s_vkOfScancode[sc] : 0;
             if (vk == 0) return false;
