@@ -54,15 +54,15 @@ e2e_window() {
     return 1
 }
 
-# Waits up to $1 seconds for the program to end; prints its exit code.
+# Waits up to $1 seconds for the program to end; its exit code goes to
+# E2E_CODE.  (Not in a command substitution: only this shell can wait.)
 e2e_wait_exit() {
     local limit=$1
     for _ in $(seq 1 $((limit * 10))); do
         if ! kill -0 "$E2E_PID" 2>/dev/null; then
-            local code=0
-            wait "$E2E_PID" || code=$?
+            E2E_CODE=0
+            wait "$E2E_PID" || E2E_CODE=$?
             E2E_PID=""
-            echo "$code"
             return 0
         fi
         sleep 0.1
