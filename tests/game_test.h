@@ -9,25 +9,14 @@
 #include <vector>
 
 #include "game.h"
+#include "support.h"
 #include "world.h"
 
 namespace game_test {
 
 // Clears memory, I/O space, registers, the call and push tables and the
 // queued random values.
-inline void Reset() {
-    std::memset(MEM, 0, sizeof MEM);
-    std::memset(IO, 0, sizeof IO);
-    for (auto& cell : x1_regfile) cell[0] = cell[1] = 0;
-    std::memset(reg, 0, sizeof reg);
-    a = 0;
-    x1_half = false;
-    sp = tblAdr;
-    SP = tblSP;
-    cnt_sp = 0;
-    flgTrace = false;
-    x1_SetNextRandom(nullptr, 0);
-}
+inline void Reset() { support::ResetMachine(); }
 
 inline unsigned char& Cell(int col, int row) { return IO[map_Cell(col, row)]; }
 inline unsigned char& Field(uint16_t rec, int off) { return MEM[(uint16_t)(rec + off)]; }

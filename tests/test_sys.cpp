@@ -12,6 +12,7 @@
 
 #include "gl_test.h"
 #include "platform/pf_window.h"
+#include "support.h"
 #include "sys.h"
 
 namespace {
@@ -133,27 +134,9 @@ TEST_F(SysTest, PerformanceCounterInSeconds) {
 }
 
 TEST(SysStartTest, NullSettingsNameStops) {
-    std::fflush(stdout);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        Sys s(nullptr);
-        _exit(99);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(out, "error env file not found XXX\n");
+    support::Outcome o = support::InChild([] { Sys s(nullptr); });
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.out, "error env file not found XXX\n");
 }
 
 }  // namespace

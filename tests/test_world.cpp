@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support.h"
 #include "world.h"
 #include "x1.h"
 
@@ -220,20 +221,7 @@ TEST(WorldImage, EachRuleRefusesWithItsMessage) {
 // ---------------------------------------------------------------------------
 // The start-up warning
 
-struct WorldStartUp : ::testing::Test {
-    std::string dir;
-    char cwd[4096];
-    void SetUp() override {
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        char tmpl[] = "/tmp/qelt-world-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(cwd), 0);
-        std::system(("rm -rf " + dir).c_str());
-    }
+struct WorldStartUp : support::InTempDir {
     static void Write(const std::vector<unsigned char>& img) {
         FILE* fp = std::fopen("qelt.bin", "wb");
         std::fwrite(img.data(), 1, img.size(), fp);

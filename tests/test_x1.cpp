@@ -9,9 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support.h"
 #include "x1.h"
 
 namespace {
+
+using support::InChild;
+using support::Outcome;
+using support::ResetMachine;
 
 // ---------------------------------------------------------------------------
 // A small translated program of its own.
@@ -120,53 +125,10 @@ RM0660:
 // ---------------------------------------------------------------------------
 // Helpers
 
-void ResetMachine() {
-    x1_regfile[0][0] = x1_regfile[1][0] = x1_regfile[2][0] = 0;
-    x1_regfile[3][0] = x1_regfile[4][0] = x1_regfile[5][0] = 0;
-    for (unsigned char& r : reg) r = 0;
-    a = 0;
-    x1_half = false;
-    sp = tblAdr;
-    SP = tblSP;
-    cnt_sp = 0;
-    flgTrace = false;
-    x1_SetNextRandom(nullptr, 0);
-}
-
 uint32_t RunFor(int entry) {
     uint32_t before = cl;
     test_Run(entry);
     return cl - before;
-}
-
-struct Outcome {
-    int code;
-    std::string out;
-};
-
-// Runs fn in a child process and collects its exit code and standard output.
-Outcome InChild(const std::function<void()>& fn) {
-    std::fflush(stdout);
-    int fds[2];
-    if (pipe(fds) != 0) return {-1, ""};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
-        fn();
-        std::fflush(stdout);
-        _exit(99);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
 struct MachineTest : ::testing::Test {
@@ -478,20 +440,10 @@ TEST_F(MachineTest, UncalledPushDepthChecksStopWithCode1) {
 // ---------------------------------------------------------------------------
 // Start-up and the memory image
 
-struct ImageTest : MachineTest {
-    std::string dir;
-    char cwd[4096];
+struct ImageTest : support::InTempDir {
     void SetUp() override {
-        MachineTest::SetUp();
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        char tmpl[] = "/tmp/qelt-x1-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(cwd), 0);
-        std::system(("rm -rf " + dir).c_str());
+        support::InTempDir::SetUp();
+        ResetMachine();
     }
     void WriteImage(size_t size) {
         FILE* fp = std::fopen("qelt.bin", "wb");
