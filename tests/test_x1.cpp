@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support.h"
