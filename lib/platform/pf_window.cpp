@@ -1,0 +1,349 @@
+#include "pf_window.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+struct PfWindow {
+    SDL_Window* sdl;
+    Uint32 id;    // SDL's window id, to tell our window events from others
+    bool closed;  // a close request has been made: the window is gone for the user
+};
+
+namespace {
+
+// Virtual-key codes of the keys that have one.
+enum : int {
+    VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12, VK_PAUSE = 0x13, VK_CAPITAL = 0x14,
+    VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
+    VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
+    VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
+    VK_SNAPSHOT = 0x2C, VK_INSERT = 0x2D, VK_DELETE = 0x2E,
+    VK_LWIN = 0x5B, VK_RWIN = 0x5C, VK_APPS = 0x5D,
+    VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SEPARATOR = 0x6C,
+    VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E, VK_DIVIDE = 0x6F,
+    VK_F1 = 0x70, VK_F10 = 0x79, VK_F13 = 0x7C,
+    VK_NUMLOCK = 0x90, VK_SCROLL = 0x91,
+    VK_LSHIFT = 0xA0, VK_RSHIFT = 0xA1, VK_LCONTROL = 0xA2, VK_RCONTROL = 0xA3,
+    VK_LMENU = 0xA4, VK_RMENU = 0xA5,
+    VK_OEM_1 = 0xBA, VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD,
+    VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0,
+    VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC, VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE, VK_OEM_102 = 0xE2,
+};
+
+using ScancodeMap = std::array<unsigned char, SDL_NUM_SCANCODES>;
+
+// The virtual-key code of each key position (US layout); 0 for none.
+constexpr ScancodeMap pf_MakeVkOfScancode() {
+    ScancodeMap m{};
+    for (int i = 0; i < 26; i++) m[SDL_SCANCODE_A + i] = (unsigned char)('A' + i);
+    for (int i = 0; i < 9; i++) m[SDL_SCANCODE_1 + i] = (unsigned char)('1' + i);
+    m[SDL_SCANCODE_0] = '0';
+    for (int i = 0; i < 12; i++) m[SDL_SCANCODE_F1 + i] = (unsigned char)(VK_F1 + i);
+    for (int i = 0; i < 12; i++) m[SDL_SCANCODE_F13 + i] = (unsigned char)(VK_F13 + i);
+    for (int i = 0; i < 9; i++) m[SDL_SCANCODE_KP_1 + i] = (unsigned char)(VK_NUMPAD0 + 1 + i);
+    m[SDL_SCANCODE_KP_0] = VK_NUMPAD0;
+    m[SDL_SCANCODE_RETURN] = VK_RETURN;
+    m[SDL_SCANCODE_KP_ENTER] = VK_RETURN;
+    m[SDL_SCANCODE_ESCAPE] = VK_ESCAPE;
+    m[SDL_SCANCODE_BACKSPACE] = VK_BACK;
+    m[SDL_SCANCODE_TAB] = VK_TAB;
+    m[SDL_SCANCODE_SPACE] = VK_SPACE;
+    m[SDL_SCANCODE_MINUS] = VK_OEM_MINUS;
+    m[SDL_SCANCODE_EQUALS] = VK_OEM_PLUS;
+    m[SDL_SCANCODE_LEFTBRACKET] = VK_OEM_4;
+    m[SDL_SCANCODE_RIGHTBRACKET] = VK_OEM_6;
+    m[SDL_SCANCODE_BACKSLASH] = VK_OEM_5;
+    m[SDL_SCANCODE_NONUSHASH] = VK_OEM_5;
+    m[SDL_SCANCODE_SEMICOLON] = VK_OEM_1;
+    m[SDL_SCANCODE_APOSTROPHE] = VK_OEM_7;
+    m[SDL_SCANCODE_GRAVE] = VK_OEM_3;
+    m[SDL_SCANCODE_COMMA] = VK_OEM_COMMA;
+    m[SDL_SCANCODE_PERIOD] = VK_OEM_PERIOD;
+    m[SDL_SCANCODE_SLASH] = VK_OEM_2;
+    m[SDL_SCANCODE_NONUSBACKSLASH] = VK_OEM_102;
+    m[SDL_SCANCODE_CAPSLOCK] = VK_CAPITAL;
+    m[SDL_SCANCODE_PRINTSCREEN] = VK_SNAPSHOT;
+    m[SDL_SCANCODE_SCROLLLOCK] = VK_SCROLL;
+    m[SDL_SCANCODE_PAUSE] = VK_PAUSE;
+    m[SDL_SCANCODE_INSERT] = VK_INSERT;
+    m[SDL_SCANCODE_DELETE] = VK_DELETE;
+    m[SDL_SCANCODE_HOME] = VK_HOME;
+    m[SDL_SCANCODE_END] = VK_END;
+    m[SDL_SCANCODE_PAGEUP] = VK_PRIOR;
+    m[SDL_SCANCODE_PAGEDOWN] = VK_NEXT;
+    m[SDL_SCANCODE_RIGHT] = VK_RIGHT;
+    m[SDL_SCANCODE_LEFT] = VK_LEFT;
+    m[SDL_SCANCODE_DOWN] = VK_DOWN;
+    m[SDL_SCANCODE_UP] = VK_UP;
+    m[SDL_SCANCODE_NUMLOCKCLEAR] = VK_NUMLOCK;
+    m[SDL_SCANCODE_KP_DIVIDE] = VK_DIVIDE;
+    m[SDL_SCANCODE_KP_MULTIPLY] = VK_MULTIPLY;
+    m[SDL_SCANCODE_KP_MINUS] = VK_SUBTRACT;
+    m[SDL_SCANCODE_KP_PLUS] = VK_ADD;
+    m[SDL_SCANCODE_KP_PERIOD] = VK_DECIMAL;
+    m[SDL_SCANCODE_KP_COMMA] = VK_SEPARATOR;
+    m[SDL_SCANCODE_APPLICATION] = VK_APPS;
+    m[SDL_SCANCODE_LCTRL] = VK_LCONTROL;
+    m[SDL_SCANCODE_RCTRL] = VK_RCONTROL;
+    m[SDL_SCANCODE_LSHIFT] = VK_LSHIFT;
+    m[SDL_SCANCODE_RSHIFT] = VK_RSHIFT;
+    m[SDL_SCANCODE_LALT] = VK_LMENU;
+    m[SDL_SCANCODE_RALT] = VK_RMENU;
+    m[SDL_SCANCODE_LGUI] = VK_LWIN;
+    m[SDL_SCANCODE_RGUI] = VK_RWIN;
+    return m;
+}
+
+constexpr ScancodeMap s_vkOfScancode = pf_MakeVkOfScancode();
+
+unsigned char s_keyState[256];   // the key-state table
+bool s_keyTapped[256];           // went down since the table was last copied
+PfWindow* s_window;              // the window whose events the pump reports
+bool s_quitPending;              // a close request's quit, not yet reported
+int s_swapInterval = -1;         // last interval given to the driver; -1 unknown
+
+// The common code of a left or right modifier, or 0.
+int pf_CommonOf(int vk) {
+    switch (vk) {
+        case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
+        case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
+        case VK_LMENU: case VK_RMENU: return VK_MENU;
+        default: return 0;
+    }
+}
+
+void pf_SetDown(int vk, bool down, bool press) {
+    s_keyState[vk] = (unsigned char)((s_keyState[vk] & 0x7F) | (down ? 0x80 : 0));
+    if (press) {
+        s_keyState[vk] ^= 1;
+        s_keyTapped[vk] = true;
+    }
+}
+
+// Enters one key event into the table; vk is the key's own (sided) code,
+// caps and num the lock states the system reports with it.
+void pf_EnterKey(int vk, bool down, bool repeat, bool caps, bool num) {
+    bool press = down && !repeat;
+    pf_SetDown(vk, down, press);
+    if (int common = pf_CommonOf(vk)) {
+        int left = common == VK_SHIFT ? VK_LSHIFT : common == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
+        bool either = ((s_keyState[left] | s_keyState[left + 1]) & 0x80) != 0;
+        pf_SetDown(common, either, press);
+    }
+    s_keyState[VK_CAPITAL] = (unsigned char)((s_keyState[VK_CAPITAL] & 0xFE) | (caps ? 1 : 0));
+    s_keyState[VK_NUMLOCK] = (unsigned char)((s_keyState[VK_NUMLOCK] & 0xFE) | (num ? 1 : 0));
+}
+
+// A key event of our window: enters it and tells whether it is reported.
+bool pf_Key(int vk, bool down, bool repeat, bool caps, bool num, PfEvent* ev) {
+    bool system = vk == VK_F10 || pf_CommonOf(vk) == VK_MENU || (s_keyState[VK_MENU] & 0x80);
+    pf_EnterKey(vk, down, repeat, caps, num);
+    if (system) return false;
+    int common = pf_CommonOf(vk);
+    *ev = PfEvent{down ? PF_EVENT_KEYDOWN : PF_EVENT_KEYUP, 0, 0, 0, 0, common ? common : vk};
+    return true;
+}
+
+// Injected key events: a user event with the code in `code` and the flags
+// in data1.  Registered once; 0 until then.
+Uint32 s_injectType;
+enum { INJECT_DOWN = 1, INJECT_REPEAT = 2 };
+
+// Turns one SDL event into ours; false when it is not reported.
+bool pf_Translate(const SDL_Event& e, PfEvent* ev) {
+    PfWindow* win = s_window;
+    switch (e.type) {
+        case SDL_QUIT:  // SIGINT or SIGTERM
+            pf_window_SendClose(win);
+            return false;
+        case SDL_WINDOWEVENT:
+            if (!win || e.window.windowID != win->id) return false;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                pf_window_SendClose(win);
+                return false;
+            }
+            if (win->closed) return false;
+            if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                *ev = PfEvent{PF_EVENT_MOVE, e.window.data1, e.window.data2, 0, 0, 0};
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                *ev = PfEvent{PF_EVENT_SIZE, 0, 0, e.window.data1, e.window.data2, 0};
+                return true;
+            }
+            return false;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            // Keys reach the window whose focus SDL knows of (id 0 when it
+            // knows none, as with keys sent to the window directly).
+            if (!win || (e.key.windowID != win->id && e.key.windowID != 0) || win->closed) return false;
+            SDL_Scancode sc = e.key.keysym.scancode;
+            int vk = sc >= 0 && sc < SDL_NUM_SCANCODES ? s_vkOfScancode[sc] : 0;
+            if (vk == 0) return false;
+            // The lock states are the system's, carried by every key event.
+            Uint16 mod = e.key.keysym.mod;
+            return pf_Key(vk, e.type == SDL_KEYDOWN, e.key.repeat != 0, mod & KMOD_CAPS, mod & KMOD_NUM, ev);
+        }
+        default: {
+            if (s_injectType == 0 || e.type != s_injectType) return false;
+            if (!win || e.user.windowID != win->id || win->closed) return false;
+            int vk = e.user.code;
+            intptr_t flags = reinterpret_cast<intptr_t>(e.user.data1);
+            bool down = flags & INJECT_DOWN, repeat = flags & INJECT_REPEAT;
+            // A common modifier code stands for its left key.
+            if (vk == VK_SHIFT) vk = VK_LSHIFT;
+            if (vk == VK_CONTROL) vk = VK_LCONTROL;
+            if (vk == VK_MENU) vk = VK_LMENU;
+            // The system would toggle Caps Lock at its press.
+            bool caps = s_keyState[VK_CAPITAL] & 1;
+            if (vk == VK_CAPITAL && down && !repeat) caps = !caps;
+            return pf_Key(vk, down, repeat, caps, s_keyState[VK_NUMLOCK] & 1, ev);
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Window
+
+PfWindow* pf_window_Create(int x, int y, int w, int h, const char* caption) {
+    // The quit comes from our close request, not from SDL closing its last window.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Started once and kept until the process ends: starting it again after
+    // a stop does not always find the display.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "video: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_Window* sdl = SDL_CreateWindow(caption ? caption : "", x, y, w, h,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!sdl) {
+        std::fprintf(stderr, "window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_StopTextInput();  // keys only: no text or input-method events
+    PfWindow* win = new PfWindow{sdl, SDL_GetWindowID(sdl), false};
+    s_window = win;
+    s_quitPending = false;
+    SDL_Keymod mod = SDL_GetModState();
+    s_keyState[VK_CAPITAL] = (unsigned char)((s_keyState[VK_CAPITAL] & 0xFE) | ((mod & KMOD_CAPS) ? 1 : 0));
+    s_keyState[VK_NUMLOCK] = (unsigned char)((s_keyState[VK_NUMLOCK] & 0xFE) | ((mod & KMOD_NUM) ? 1 : 0));
+    return win;
+}
+
+void pf_window_Destroy(PfWindow* win) {
+    if (!win) return;
+    SDL_DestroyWindow(win->sdl);
+    if (s_window == win) {
+        s_window = nullptr;
+        s_quitPending = false;
+    }
+    delete win;
+}
+
+void pf_window_Show(PfWindow* win) {
+    if (win && !win->closed) SDL_ShowWindow(win->sdl);
+}
+
+void pf_window_SendClose(PfWindow* win) {
+    if (!win || win->closed) return;
+    win->closed = true;
+    SDL_HideWindow(win->sdl);
+    if (win == s_window) s_quitPending = true;
+}
+
+// ---------------------------------------------------------------------------
+// Event pump
+
+bool pf_window_PollEvent(PfEvent* ev) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (pf_Translate(e, ev)) return true;
+        }
+    }
+    if (s_quitPending) {
+        s_quitPending = false;
+        *ev = PfEvent{PF_EVENT_QUIT, 0, 0, 0, 0, 0};
+        return true;
+    }
+    return false;
+}
+
+void pf_window_InjectKey(PfWindow* win, int vk, bool down, bool repeat) {
+    if (!win || vk <= 0 || vk > 255) return;
+    if (s_injectType == 0) {
+        Uint32 type = SDL_RegisterEvents(1);
+        if (type == Uint32(-1)) return;
+        s_injectType = type;
+    }
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.user.type = s_injectType;
+    e.user.timestamp = SDL_GetTicks();
+    e.user.windowID = win->id;
+    e.user.code = vk;
+    e.user.data1 = reinterpret_cast<void*>(intptr_t((down ? INJECT_DOWN : 0) | (repeat ? INJECT_REPEAT : 0)));
+    SDL_PushEvent(&e);
+}
+
+// ---------------------------------------------------------------------------
+// Key-state table
+
+void pf_key_GetKeyboardState(unsigned char state[256]) {
+    for (int i = 0; i < 256; i++) {
+        state[i] = (unsigned char)(s_keyState[i] | (s_keyTapped[i] ? 0x80 : 0));
+        s_keyTapped[i] = false;
+    }
+}
+
+void pf_key_SetKeyboardState(const unsigned char state[256]) {
+    std::memcpy(s_keyState, state, sizeof s_keyState);
+    std::memset(s_keyTapped, 0, sizeof s_keyTapped);
+}
+
+unsigned char pf_key_GetKeyState(int vk) { return vk >= 0 && vk < 256 ? s_keyState[vk] : 0; }
+
+// ---------------------------------------------------------------------------
+// OpenGL context
+
+PfGlContext* pf_gl_CreateContext(PfWindow* win) {
+    if (!win) return nullptr;
+    SDL_GLContext ctx = SDL_GL_CreateContext(win->sdl);
+    if (!ctx) {
+        std::fprintf(stderr, "OpenGL context: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    s_swapInterval = -1;
+    return static_cast<PfGlContext*>(ctx);
+}
+
+void pf_gl_DeleteContext(PfGlContext* ctx) {
+    if (!ctx) return;
+    SDL_GL_MakeCurrent(nullptr, nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(ctx));
+    s_swapInterval = -1;
+}
+
+void pf_gl_SetSwapInterval(int interval) {
+    // Asked at every frame; the driver hears only of changes.
+    if (interval == s_swapInterval) return;
+    s_swapInterval = interval;
+    SDL_GL_SetSwapInterval(interval);
+}
+
+void pf_gl_SwapBuffers(PfWindow* win) {
+    if (win) SDL_GL_SwapWindow(win->sdl);
+}

@@ -1,0 +1,106 @@
+// The window service of the platform layer: one top-level window with an
+// OpenGL context, its event pump, the key events, the key-state table and
+// the close request.  Everything runs on the main thread.
+//
+// Keys are Windows virtual-key codes 0-255 throughout; keys of the keyboard
+// are found by their position on a US layout, and a key without a code is
+// dropped, so no code ever leaves 0-255.
+//
+// The pump is the one reader of the system's event queue: it takes the
+// quit, window and key events and discards every other kind.  The other
+// services read their devices' state, which the pump keeps current.
+#pragma once
+
+#include <cstdint>
+
+struct PfWindow;     // a window (opaque)
+struct PfGlContext;  // an OpenGL context (opaque)
+
+// ---------------------------------------------------------------------------
+// Window
+
+// Creates a hidden, fixed-size window whose client area lies at (x, y) with
+// size w x h, drawable with OpenGL (RGB 8-8-8, 16-bit depth, double
+// buffered, compatibility profile).  Starts the video service on first use;
+// it then stays up until the process ends.
+// Null when the window cannot be had; the reason is on standard error.
+PfWindow* pf_window_Create(int x, int y, int w, int h, const char* caption);
+
+// Destroys the window (a null window is ignored).  Any close request still
+// pending goes with it.
+void pf_window_Destroy(PfWindow* win);
+
+void pf_window_Show(PfWindow* win);
+
+// The close request, as the window's close box, SIGINT and SIGTERM make it:
+// the window disappears at once (it is hidden; it and its context stay
+// usable until pf_window_Destroy) and a quit is queued that the next pump
+// reports once.  Only the first request of a window counts.
+void pf_window_SendClose(PfWindow* win);
+
+// ---------------------------------------------------------------------------
+// Event pump
+
+enum PfEventType {
+    PF_EVENT_QUIT = 1,  // the queued quit of a close request
+    PF_EVENT_MOVE,      // x, y: the client area's new screen position (may be negative)
+    PF_EVENT_SIZE,      // w, h: the client area's new size
+    PF_EVENT_KEYDOWN,   // vk; auto-repeats included
+    PF_EVENT_KEYUP,     // vk
+};
+
+struct PfEvent {
+    int type;  // PfEventType
+    int x, y;  // PF_EVENT_MOVE
+    int w, h;  // PF_EVENT_SIZE
+    int vk;    // key events: 1-255; Shift, Ctrl and Alt as 0x10, 0x11, 0x12
+};
+
+// Removes the next event into *ev; false when none is left.  Key events
+// update the key-state table as they are removed.  System keys (F10 and
+// anything while Alt is held, Alt itself included) enter the table but are
+// not reported.  After a close request the window's own events are
+// discarded and only the quit is reported.
+bool pf_window_PollEvent(PfEvent* ev);
+
+// Queues a key event as if the keyboard had sent it; the pump then treats
+// it like any other.  For tests, which drive the window without a keyboard.
+void pf_window_InjectKey(PfWindow* win, int vk, bool down, bool repeat);
+
+// ---------------------------------------------------------------------------
+// Key-state table
+//
+// 256 bytes by virtual-key code: bit 7 set while the key is down, bit 0 the
+// toggle (the lock state of Caps Lock and Num Lock; for other keys a bit
+// that flips at every press).  Shift, Ctrl and Alt are kept both as their
+// left and right codes (0xA0-0xA5) and as the common code, down while either
+// side is.  The table changes only through the events the pump removes and
+// through pf_key_SetKeyboardState, whose values hold until the key's next
+// event.
+
+// Copies the table.  A key that went down since the previous copy reads as
+// down even if it has gone up again, so a tap inside one pump is seen once.
+void pf_key_GetKeyboardState(unsigned char state[256]);
+
+// Replaces the table (and forgets the taps not yet copied).
+void pf_key_SetKeyboardState(const unsigned char state[256]);
+
+// The table's byte for one key, without touching the taps; 0 outside 0-255.
+unsigned char pf_key_GetKeyState(int vk);
+
+// ---------------------------------------------------------------------------
+// OpenGL context
+
+// Creates a context for the window and makes it current on this thread.
+// Null when it cannot be had; the reason is on standard error.
+PfGlContext* pf_gl_CreateContext(PfWindow* win);
+
+// Makes no context current and deletes ctx (a null one is ignored).
+void pf_gl_DeleteContext(PfGlContext* ctx);
+
+// The swap interval for the swaps that follow: 0 immediate, 1 each vertical
+// blank.  Quietly kept where the driver cannot pace.
+void pf_gl_SetSwapInterval(int interval);
+
+// Presents the back buffer of the window.
+void pf_gl_SwapBuffers(PfWindow* win);

@@ -1,0 +1,67 @@
+// Helpers of the tests that open a real window on the virtual display.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "win.h"
+
+namespace gltest {
+
+// Standard output of a shell command.
+inline std::string Shell(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[256];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+// A caption no other test process uses, so tools can find our window by name.
+inline std::string UniqueCaption(const char* what) {
+    return std::string("qelt-test-") + what + "-" + std::to_string(getpid());
+}
+
+// The X window id of the window with this caption, 0 when there is none.
+inline unsigned long WindowId(const std::string& caption) {
+    std::string out = Shell("xdotool search --name '^" + caption + "$' 2>/dev/null");
+    return std::strtoul(out.c_str(), nullptr, 10);
+}
+
+// A window with its context current for the whole test; its version lines
+// are swallowed.
+struct WindowTest : ::testing::Test {
+    Win win;
+    std::string caption = UniqueCaption("win");
+    int x = 40, y = 50, w = 320, h = 200;
+
+    void OpenWindow() {
+        ::testing::internal::CaptureStdout();
+        win.OpenWin(x, y, w, h, w, h, caption.c_str());
+        ::testing::internal::GetCapturedStdout();
+    }
+    void SetUp() override { OpenWindow(); }
+    void TearDown() override {
+        if (win.m_hWnd) win.CloseWin();
+    }
+
+    // The RGBA bytes of the back buffer at (px, py), counted from the top.
+    std::array<unsigned char, 4> ReadPixel(int px, int py) {
+        std::array<unsigned char, 4> p{};
+        glReadBuffer(GL_BACK);
+        glReadPixels(px, h - 1 - py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    }
+};
+
+}  // namespace gltest

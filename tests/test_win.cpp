@@ -1,0 +1,265 @@
+// The window on the virtual display: where it lies, its version lines, the
+// close request and the quit, the key-event queue, pacing and statistics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "gl_test.h"
+#include "platform/pf_window.h"
+#include "win.h"
+
+namespace {
+
+using gltest::Shell;
+using gltest::WindowId;
+using gltest::WindowTest;
+
+struct Event { int vk, word; };
+
+std::vector<Event> TakeQueue() {
+    std::vector<Event> got;
+    for (;;) {
+        Event e;
+        vkbuf_get(&e.vk, &e.word);
+        if (e.vk == 0 && e.word == 0) return got;
+        got.push_back(e);
+    }
+}
+
+bool Visible(const std::string& caption) {
+    return !Shell("xdotool search --onlyvisible --name '^" + caption + "$' 2>/dev/null").empty();
+}
+
+TEST(WinOpenTest, PrintsTheTwoVersionLines) {
+    Win win;
+    std::string caption = gltest::UniqueCaption("version");
+    ::testing::internal::CaptureStdout();
+    win.OpenWin(10, 10, 64, 48, 64, 48, caption.c_str());
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::istringstream lines(out);
+    std::string version, shading, rest;
+    std::getline(lines, version);
+    std::getline(lines, shading);
+    EXPECT_FALSE(std::getline(lines, rest)) << out;
+    EXPECT_EQ(version.rfind("GL_VERSION                 :", 0), 0u) << out;
+    EXPECT_EQ(shading.rfind("GL_SHADING_LANGUAGE_VERSION:", 0), 0u) << out;
+    EXPECT_GT(version.size(), 28u);
+    EXPECT_GT(shading.size(), 28u);
+    EXPECT_EQ(out.back(), '\n');
+    EXPECT_TRUE(win.FlgActive);
+    EXPECT_FALSE(win.m_flgError);
+    win.CloseWin();
+    EXPECT_FALSE(win.FlgActive);
+    EXPECT_EQ(win.m_hWnd, nullptr);
+    EXPECT_TRUE(win.SwapBuffer()) << "a closed window swaps nothing, safely";
+}
+
+TEST_F(WindowTest, ClientAreaLiesWhereAsked) {
+    EXPECT_FALSE(Visible(caption)) << "opened hidden";
+    win.ShowWin();
+    EXPECT_TRUE(win.SwapBuffer());
+    EXPECT_TRUE(Visible(caption));
+    unsigned long id = WindowId(caption);
+    ASSERT_NE(id, 0u);
+    std::string geo = Shell("xdotool getwindowgeometry " + std::to_string(id));
+    EXPECT_NE(geo.find("Position: 40,50 "), std::string::npos) << geo;
+    EXPECT_NE(geo.find("Geometry: 320x200"), std::string::npos) << geo;
+    EXPECT_EQ(win.m_x, 40);
+    EXPECT_EQ(win.m_y, 50);
+    EXPECT_EQ(win.m_w, 320);
+    EXPECT_EQ(win.m_h, 200);
+
+    // The drawable is the client area: the viewport starts at its size and a
+    // clear covers it to its last pixel.
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[2], 320);
+    EXPECT_EQ(vp[3], 200);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(ReadPixel(0, 0)[0], 255);
+    EXPECT_EQ(ReadPixel(319, 199)[0], 255);
+    EXPECT_EQ(ReadPixel(319, 199)[2], 0);
+}
+
+TEST_F(WindowTest, MovePastTheLeftEdgeGivesNegativeX) {
+    win.ShowWin();
+    win.SwapBuffer();
+    unsigned long id = WindowId(caption);
+    ASSERT_NE(id, 0u);
+    Shell("xdotool windowmove -- " + std::to_string(id) + " -40 30");
+    for (int i = 0; i < 200 && win.m_x != -40; i++) {
+        usleep(10000);
+        win.SwapBuffer();
+    }
+    EXPECT_EQ(win.m_x, -40);
+    EXPECT_EQ(win.m_y, 30);
+    EXPECT_EQ(win.m_w, 320) << "a move leaves the size";
+}
+
+TEST_F(WindowTest, CloseRequestIsSeenByExactlyOneSwap) {
+    win.ShowWin();
+    EXPECT_TRUE(win.SwapBuffer());
+    pf_window_SendClose(win.m_hWnd);
+    EXPECT_FALSE(Visible(caption)) << "gone for the user before the request returns";
+    EXPECT_TRUE(win.FlgActive) << "until the next swap";
+    // The rest of the frame still draws, on the window that lives on.
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(ReadPixel(5, 5)[1], 255);
+    EXPECT_FALSE(win.SwapBuffer());
+    EXPECT_FALSE(win.FlgActive);
+    EXPECT_TRUE(win.SwapBuffer());
+    EXPECT_TRUE(win.SwapBuffer());
+    EXPECT_FALSE(win.FlgActive) << "stays false";
+    pf_window_SendClose(win.m_hWnd);  // a second request has no window to close
+    EXPECT_TRUE(win.SwapBuffer());
+}
+
+TEST_F(WindowTest, TerminationSignalQuitsLikeTheCloseBox) {
+    win.ShowWin();
+    EXPECT_TRUE(win.SwapBuffer());
+    raise(SIGTERM);
+    bool seen = false;
+    for (int i = 0; i < 100 && !seen; i++) seen = !win.SwapBuffer();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(win.FlgActive);
+    EXPECT_FALSE(Visible(caption));
+}
+
+TEST_F(WindowTest, KeyEventsCarryTheirModifierWord) {
+    struct Case { bool caps; int word; };
+    for (Case c : {Case{false, 1}, Case{true, 9}}) {
+        unsigned char state[256] = {};
+        state[0x14] = c.caps ? 1 : 0;
+        pf_key_SetKeyboardState(state);
+        pf_window_InjectKey(win.m_hWnd, 0x10, true, false);
+        pf_window_InjectKey(win.m_hWnd, 0x41, true, false);
+        pf_window_InjectKey(win.m_hWnd, 0x41, false, false);
+        pf_window_InjectKey(win.m_hWnd, 0x10, false, false);
+        win.SwapBuffer();
+        std::vector<Event> got = TakeQueue();
+        ASSERT_EQ(got.size(), 2u) << "key-ups are not queued";
+        EXPECT_EQ(got[0].vk, 0x10);
+        EXPECT_EQ(got[0].word, c.word) << "Shift's own event carries its bit";
+        EXPECT_EQ(got[1].vk, 0x41);
+        EXPECT_EQ(got[1].word, c.word);
+    }
+    // Ctrl as well; Alt combinations are system keys and stay out.
+    unsigned char state[256] = {};
+    pf_key_SetKeyboardState(state);
+    pf_window_InjectKey(win.m_hWnd, 0x11, true, false);
+    pf_window_InjectKey(win.m_hWnd, 0x43, true, false);
+    pf_window_InjectKey(win.m_hWnd, 0x11, false, false);
+    pf_window_InjectKey(win.m_hWnd, 0x12, true, false);
+    pf_window_InjectKey(win.m_hWnd, 0x58, true, false);
+    pf_window_InjectKey(win.m_hWnd, 0x12, false, false);
+    pf_window_InjectKey(win.m_hWnd, 0x79, true, false);  // F10
+    win.SwapBuffer();
+    std::vector<Event> got = TakeQueue();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].vk, 0x11);
+    EXPECT_EQ(got[0].word, 2);
+    EXPECT_EQ(got[1].vk, 0x43);
+    EXPECT_EQ(got[1].word, 2);
+}
+
+TEST_F(WindowTest, QueueHolds255Events) {
+    for (int i = 0; i < 256; i++) pf_window_InjectKey(win.m_hWnd, 0x41 + i % 26, true, i >= 26);
+    win.SwapBuffer();
+    std::vector<Event> got = TakeQueue();
+    ASSERT_EQ(got.size(), 255u) << "the 256th is dropped";
+    for (size_t i = 0; i < got.size(); i++) EXPECT_EQ(got[i].vk, int(0x41 + i % 26)) << i;
+
+    for (int i = 0; i < 256; i++) pf_window_InjectKey(win.m_hWnd, 0x42, true, true);
+    win.SwapBuffer();
+    int vk, word;
+    vkbuf_get(&vk, &word);
+    EXPECT_EQ(vk, 0x42);
+    pf_window_InjectKey(win.m_hWnd, 0x43, true, true);
+    win.SwapBuffer();
+    got = TakeQueue();
+    ASSERT_EQ(got.size(), 255u) << "after one is taken the next is accepted";
+    EXPECT_EQ(got.back().vk, 0x43);
+
+    vk = word = 7;
+    vkbuf_get(&vk, &word);
+    EXPECT_EQ(vk, 0);
+    EXPECT_EQ(word, 0);
+}
+
+// The statistics lines of a run: each "paint <ms>ms fps=<rate>".
+std::vector<double> FpsValues(const std::string& out) {
+    std::vector<double> fps;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        double ms, rate;
+        char tail;
+        EXPECT_EQ(std::sscanf(line.c_str(), "paint %lfms fps=%lf%c", &ms, &rate, &tail), 2) << line;
+        fps.push_back(rate);
+    }
+    return fps;
+}
+
+TEST_F(WindowTest, SoftwarePacingCountsSwapsPerPeriod) {
+    win.m_Interval = 0;
+    win.m_Fps = 60;
+    win.m_ShowFlg = true;
+    win.m_ShowSec = 0.1;
+    ::testing::internal::CaptureStdout();
+    const int swaps = 30;
+    for (int i = 0; i < swaps; i++) win.SwapBuffer();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::vector<double> fps = FpsValues(out);
+    ASSERT_FALSE(fps.empty()) << out;
+    double counted = 0;
+    for (double f : fps) {
+        double n = f * 0.1;  // the swaps of that line
+        EXPECT_NEAR(n, std::round(n), 1e-3) << out;
+        EXPECT_GE(n, 1);
+        counted += n;
+    }
+    EXPECT_LE(counted, swaps);
+    EXPECT_GE(win.m_timerFrame, 1 / 60.0) << "a paced frame lasts at least its period";
+}
+
+TEST_F(WindowTest, SwapIntervalNeverPrintsStatistics) {
+    win.m_Interval = 1;
+    win.m_ShowFlg = true;
+    win.m_ShowSec = 0;
+    ::testing::internal::CaptureStdout();
+    for (int i = 0; i < 10; i++) win.SwapBuffer();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(win.m_timerFrame, 0);
+}
+
+TEST_F(WindowTest, ZeroPeriodPrintsFiniteRates) {
+    win.m_Interval = 0;
+    win.m_Fps = 0;  // no pacing either
+    win.m_ShowFlg = true;
+    win.m_ShowSec = 0;
+    ::testing::internal::CaptureStdout();
+    for (int i = 0; i < 5; i++) win.SwapBuffer();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::vector<double> fps = FpsValues(out);
+    EXPECT_GE(fps.size(), 4u) << out;
+    for (double f : fps) EXPECT_TRUE(std::isfinite(f) && f > 0) << out;
+}
+
+TEST_F(WindowTest, RatesOfZeroAndBelowDoNotPace) {
+    win.m_Interval = 0;
+    for (double fps : {0.0, -30.0}) {
+        win.m_Fps = fps;
+        for (int i = 0; i < 5; i++) win.SwapBuffer();  // returns: no wait for ever
+        EXPECT_GE(win.m_timerFrame, 0);
+    }
+}
+
+}  // namespace
