@@ -5,7 +5,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "x1.h"
@@ -26,6 +25,7 @@ constexpr int VAR_CARRIER_HITS = GV_CARRIER_HITS - WORK_BEGIN;
 constexpr int VAR_SCORE = GV_SCORE - WORK_BEGIN;
 constexpr int VAR_PLAYER = GV_PLAYER - WORK_BEGIN;
 
+WORLD_CHECK Fail(WorldRule rule, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 WORLD_CHECK Fail(WorldRule rule, const char* fmt, ...) {
     WORLD_CHECK r;
     r.rule = rule;
@@ -59,7 +59,7 @@ enum Claim : unsigned char { FREE, TERRAIN, BASE, BARRIER, TURRET, OTHER };
 
 struct Claims {
     std::vector<unsigned char> cell = std::vector<unsigned char>(MAP_CELLS, FREE);
-    unsigned char& at(int col, int row) {
+    unsigned char& At(int col, int row) {
         return cell[(size_t)(((row - MAP_ROW_TOP) & 0x7F) * MAP_COLS + (col & 0xFF))];
     }
     // True when the w x h area at (col, row) lies inside the map and is free.
@@ -67,12 +67,12 @@ struct Claims {
         if (row < MAP_ROW_TOP || row + h - 1 > MAP_ROW_BOTTOM) return false;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (at(col + x, row + y) != FREE) return false;
+                if (At(col + x, row + y) != FREE) return false;
         return true;
     }
     void Take(int col, int row, int w, int h, Claim what) {
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) at(col + x, row + y) = what;
+            for (int x = 0; x < w; ++x) At(col + x, row + y) = what;
     }
 };
 
@@ -185,12 +185,12 @@ WORLD_CHECK world_CheckImage(const unsigned char* img, long len) {
     if (!claims.Free(BASE_COL, BASE_ROW, 1, BASE_HEIGHT))
         return Fail(RULE_BASE, "base cells at column %d, rows 0x%02X-0x%02X are not free", BASE_COL, BASE_ROW,
                     BASE_ROW + BASE_HEIGHT - 1);
-    if (claims.at(BASE_COL, BASE_ROW + BASE_HEIGHT) != TERRAIN)
+    if (claims.At(BASE_COL, BASE_ROW + BASE_HEIGHT) != TERRAIN)
         return Fail(RULE_BASE, "base at column %d does not stand on ground at row 0x%02X", BASE_COL,
                     BASE_ROW + BASE_HEIGHT);
     claims.Take(BASE_COL, BASE_ROW, 1, BASE_HEIGHT, BASE);
     for (int row = MAP_ROW_TOP; row <= MAP_ROW_BOTTOM; ++row)
-        if (claims.at(BARRIER_COL, row) == FREE) claims.at(BARRIER_COL, row) = BARRIER;
+        if (claims.At(BARRIER_COL, row) == FREE) claims.At(BARRIER_COL, row) = BARRIER;
 
     for (const PlaceKind& k : kPlaceKinds) {
         const unsigned char* pairs = img + img_Offset(k.table);
@@ -211,7 +211,7 @@ WORLD_CHECK world_CheckImage(const unsigned char* img, long len) {
     for (int i = 0; i < MINE_COUNT; ++i) {
         int col = mines[2 * i], row = mines[2 * i + 1];
         for (int rim : {col - 1, col + 2}) {
-            unsigned char what = claims.at(rim, row);
+            unsigned char what = claims.At(rim, row);
             const char* on = what == BASE     ? "the base"
                              : what == TURRET ? "a turret"
                              : (rim & 0xFF) == BARRIER_COL ? "the barrier column"

@@ -6,7 +6,6 @@
 // bare numbers.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 // ---------------------------------------------------------------------------

@@ -145,4 +145,16 @@ TEST_F(SearchTest, ShotAgainstShotSearchesTheWholeShotTable) {
     EXPECT_EQ(H, 0);
 }
 
+// The count is tested after the first record, so H = 0 examines 256.
+TEST_F(SearchTest, CountZeroExaminesAWholeByteOfRecords) {
+    Fill(0xA000, 4, 256, 0x50);
+    Search(0, 0xA000, 4, 0);
+    EXPECT_EQ(IY, 0xA000 + 256 * 4);
+    EXPECT_EQ(H, 0);
+    MEM[0xA000 + 255 * 4 + 1] = 0;
+    Search(0, 0xA000, 4, 0);
+    EXPECT_EQ(IY, 0xA000 + 255 * 4);
+    EXPECT_EQ(H, 1);
+}
+
 }  // namespace

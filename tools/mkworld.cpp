@@ -341,7 +341,12 @@ int main(int argc, char** argv) {
     long len = (long)runsAt + n;
 
     WORLD_CHECK check = world_CheckImage(img.data(), len);
-    if (check.rule != RULE_OK) Fail(0, "%s", check.msg);
+    if (check.rule != RULE_OK) {
+        // The tables and start values come from world.txt, the rest from the map.
+        bool settings = check.rule == RULE_WALL_CODE || check.rule == RULE_START_VALUE || check.rule == RULE_CAMERA;
+        g_file = dir + (settings ? "/world.txt" : "/map.txt");
+        Fail(0, "%s", check.msg);
+    }
 
     g_file = outPath;
     FILE* fp = std::fopen(outPath.c_str(), "wb");

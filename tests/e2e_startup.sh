@@ -1,0 +1,79 @@
+# The program starts, shows its window and ends: without settings (every
+# miss message in reading order, with the version lines and the file errors
+# at their places), and with the shipped settings (Escape ends it).
+source "$(dirname "$0")/e2e.sh"
+
+# --- Without env.ini or qelt.bin ------------------------------------------
+empty="$E2E_TMP/empty"
+mkdir -p "$empty"
+e2e_start "$empty"
+e2e_window 20 >/dev/null || fail "no window without settings"
+kill -TERM "$E2E_PID"
+e2e_wait_exit 20 || fail "did not end on SIGTERM"
+[ "$E2E_CODE" = 0 ] || fail "exit code $E2E_CODE"
+
+# The driver's own shader log lines (they start with a source position) vary.
+grep -v '^[0-9]*:[0-9]*([0-9]*):' "$E2E_TMP/stdout" >"$E2E_TMP/got"
+cat >"$E2E_TMP/want" <<'TXT'
+File error [env.ini]
+error Can not found Value [name]
+error Can not found Value [buf_h]
+error Can not found Value [buf_w]
+error Can not found Value [win_h]
+error Can not found Value [win_w]
+error Can not found Value [win_y]
+error Can not found Value [win_x]
+GL_VERSION                 :*
+GL_SHADING_LANGUAGE_VERSION:*
+error Can not found Value [Interval]
+error Can not found Value [Fps]
+error Can not found Value [ShowFlg]
+error Can not found Value [ShowSec]
+error Can not found Value [filter]
+File error []
+error Can not found Value [FontTexture]
+error Can not found Value [FontShader]
+error Can not found Value [buf_w]
+error Can not found Value [buf_h]
+
+ERROR!! bmp::Bmp():(76)
+>File error []
+
+File error []
+error Can not found Value [KeyClose]
+error Can not found Value [KeyClose]
+error Can not found Value [Keyrepeat2]
+error Can not found Value [Keyrepeat1]
+File error [qelt.bin]
+See you again!
+TXT
+[ "$(wc -l <"$E2E_TMP/got")" = "$(wc -l <"$E2E_TMP/want")" ] || {
+    diff "$E2E_TMP/want" "$E2E_TMP/got" >&2 || true
+    fail "start-up output differs in length"
+}
+n=0
+while IFS= read -r want <&3 && IFS= read -r got <&4; do
+    n=$((n + 1))
+    if [[ "$want" == *'*' ]]; then
+        # the version lines: only their heading is ours
+        [[ "$got" == "${want%'*'}"* ]] || fail "line $n: want '$want', got '$got'"
+    else
+        [ "$got" = "$want" ] || fail "line $n: want '$want', got '$got'"
+    fi
+done 3<"$E2E_TMP/want" 4<"$E2E_TMP/got"
+grep -q "Compile error at Vertex Shader in \[\]" "$E2E_TMP/stderr" || fail "no shader message on standard error"
+
+# --- With the shipped settings ------------------------------------------
+e2e_start "$E2E_RUN_DIR"
+id=$(e2e_window 20) || fail "no window with the shipped settings"
+name=$(xdotool getwindowname "$id")
+[[ "$name" == "qelt:"* ]] || fail "caption '$name'"
+eval "$(xdotool getwindowgeometry --shell "$id")"
+[ "$WIDTH" = 640 ] && [ "$HEIGHT" = 400 ] || fail "window ${WIDTH}x${HEIGHT}"
+sleep 0.5
+e2e_keys "$id" Escape
+e2e_wait_exit 20 || fail "Escape did not end the program"
+[ "$E2E_CODE" = 0 ] || fail "exit code $E2E_CODE"
+[ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "no farewell"
+if grep -q "error Can not found" "$E2E_TMP/stdout"; then fail "a shipped setting is missing"; fi
+echo "start-up: ok"
