@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "sys.h"
+
 // The patterns.  Each picture shows a pattern's 64 dots by colour, the
 // planes blue, red and green each one bit of it: . black, b blue, r red,
 // m magenta, g green, c cyan, y yellow, w white.  Two-cell things (sprites,
@@ -431,3 +433,88 @@ int hex2i(const char* str) {
 }
 
 }  // namespace pcgtest
+
+using pcgtest::hex2i;
+
+void DrawPatternOnBitmap(int px, int py, int* tblPattern, int cntPattern) {
+    int cell = 0, row = 0;
+    for (int s = 0; s < cntPattern; ++s) {
+        int v = tblPattern[s];
+        for (int i = 0; i < 8; ++i) {
+            int m = (v << i) & 0x80;
+            if (m != 0) sys.m_pBitmap->PutColor(px + cell * 8 + i, py + row, (float)m, (float)m, (float)m);
+        }
+        if (++row > 7) {
+            row = 0;
+            ++cell;
+        }
+    }
+}
+
+namespace {
+
+// A pattern's planes as bytes, row by row.
+struct PCG_ROWS {
+    bool has;                // the code has a pattern
+    unsigned char blue[8];
+    unsigned char red[8];
+    unsigned char green[8];
+};
+
+// The table's texts converted once, by code: drawing a frame's thousand
+// cells then costs no search and no conversion.  Zero until first use.
+PCG_ROWS g_pcg_rows[256];
+bool g_flgPcgRows;
+
+// The two hex digits at text offset `at` as a byte.
+unsigned char HexByte(const char* text, int at) {
+    char two[3] = {text[at], text[at + 1], 0};
+    return (unsigned char)hex2i(two);
+}
+
+const PCG_ROWS& PcgRows(int c) {
+    if (!g_flgPcgRows) {
+        // Backwards, so that the first record of a code is the one kept.
+        for (int i = PCG_COUNT - 1; i >= 0; --i) {
+            const PCG_DATA& p = g_pcg_data[i];
+            PCG_ROWS& rows = g_pcg_rows[p.to & 0xFF];
+            rows.has = true;
+            for (int r = 0; r < 8; ++r) {
+                rows.blue[r] = HexByte(p.data, 2 * r);
+                rows.red[r] = HexByte(p.data, 17 + 2 * r);
+                rows.green[r] = HexByte(p.data, 34 + 2 * r);
+            }
+        }
+        g_flgPcgRows = true;
+    }
+    static const PCG_ROWS none = {};
+    return c >= 0 && c < 256 ? g_pcg_rows[c] : none;
+}
+
+}  // namespace
+
+void pcgtest_DrawChar(int lx, int ly, int c) {
+    const PCG_ROWS& rows = PcgRows(c);
+    if (!rows.has) return;
+    Bitmap* bmp = sys.m_pBitmap;
+    for (int r = 0; r < 8; ++r) {
+        int blue = rows.blue[r], red = rows.red[r], green = rows.green[r];
+        for (int j = 0; j < 8; ++j) {
+            int m = 1 << j;
+            bmp->PutColor(lx * 8 + 7 - j, ly * 8 + r, (float)(red & m), (float)(green & m), (float)(blue & m));
+        }
+    }
+}
+
+void pcgtest_Draw(int flgRot) {
+    if (sys.mouse.now.l) {
+        // The pointer's y grows upwards, the canvas rows downwards.
+        sys.m_pBitmap->PutColor((int)((sys.mouse.x / 2 + 0.5) * sys.win.m_buf_w),
+                                (int)((0.5 - sys.mouse.y / 2) * sys.win.m_buf_h), 1, 0, 0);
+    }
+    for (const PCG_DATA& p : g_pcg_data) {
+        int col = p.to & 0xF, row = (p.to >> 4) & 0xF;
+        if (flgRot) pcgtest_DrawChar(row, col, p.to);
+        else pcgtest_DrawChar(col, row, p.to);
+    }
+}

@@ -1,5 +1,6 @@
 // The pattern table's form, the patterns the game's screen relies on, the
-// colours that tell its things apart, and the hex conversion.
+// colours that tell its things apart, the hex conversion, and the drawing
+// of patterns and label bitmaps into the canvas.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas_test.h"
 #include "pcgtest.h"
 #include "world.h"
 
@@ -152,4 +154,90 @@ TEST(PatternHex, ConvertsDigitsOfEitherCaseAndCountsOthersAsZero) {
         {"a0", 160}, {"100", 256}, {"g1", 1}, {"x9", 9},
     };
     for (auto& row : rows) EXPECT_EQ(pcgtest::hex2i(row.text), row.value) << '"' << row.text << '"';
+}
+
+using canvas_test::At;
+using canvas_test::MARK;
+using canvas_test::Rgb;
+
+// Each dot gets the weight of its bit in the channels whose plane has it set.
+TEST(PatternDraw, WritesEveryDotOfACellWithItsBitWeights) {
+    canvas_test::Mark();
+    pcgtest_DrawChar(1, 2, 0x41);
+    struct { int x, y; canvas_test::Px px; } dots[] = {
+        {8, 16, Rgb(0, 0, 0)},      // row 0 is clear
+        {13, 17, Rgb(0, 0, 0)},
+        {14, 17, Rgb(2, 2, 2)},     // row 1: 03 in all planes, white
+        {15, 17, Rgb(1, 1, 1)},
+        {10, 19, Rgb(0, 0, 0)},
+        {11, 19, Rgb(16, 16, 0)},   // row 3: red and green 1f, yellow
+        {15, 21, Rgb(1, 1, 0)},
+        {13, 22, Rgb(0, 4, 4)},     // row 6: blue 07, green 04
+        {14, 22, Rgb(0, 0, 2)},
+        {15, 22, Rgb(0, 0, 1)},
+        {14, 23, Rgb(0, 2, 2)},     // row 7: blue and green 03, cyan
+    };
+    for (auto& d : dots) EXPECT_EQ(At(d.x, d.y), d.px) << d.x << ", " << d.y;
+    for (int y = 16; y < 24; ++y)
+        for (int x = 8; x < 16; ++x) EXPECT_EQ(At(x, y).a, 1) << x << ", " << y;
+    // Nothing around the cell.
+    for (auto [x, y] : {std::pair{7, 16}, {16, 16}, {8, 15}, {8, 24}}) EXPECT_EQ(At(x, y), MARK) << x << ", " << y;
+}
+
+TEST(PatternDraw, BlankCodesDrawBlackAndCodesWithoutAPatternNothing) {
+    canvas_test::Mark();
+    pcgtest_DrawChar(0, 0, 0x00);
+    pcgtest_DrawChar(1, 0, 0x20);
+    pcgtest_DrawChar(2, 0, 0x30);
+    pcgtest_DrawChar(3, 0, 0xE0);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) EXPECT_EQ(At(x, y), Rgb(0, 0, 0)) << x << ", " << y;
+        for (int x = 16; x < 32; ++x) EXPECT_EQ(At(x, y), MARK) << x << ", " << y;
+    }
+}
+
+TEST(PatternDraw, CellsOutsideTheCanvasAreDroppedDotByDot) {
+    canvas_test::Mark();
+    int w = sys.m_pBitmap->m_width / 8, h = sys.m_pBitmap->m_height / 8;
+    pcgtest_DrawChar(w - 1, h - 1, 0x2F);
+    pcgtest_DrawChar(w, 0, 0x2F);
+    pcgtest_DrawChar(-1, 0, 0x2F);
+    pcgtest_DrawChar(0, h, 0x2F);
+    EXPECT_EQ(At(w * 8 - 1, h * 8 - 1), Rgb(1, 0, 0));
+    EXPECT_EQ(At(w * 8 - 8, h * 8 - 8), Rgb(128, 0, 0));
+    EXPECT_EQ(At(0, 0), MARK);
+    EXPECT_EQ(At(w * 8 - 9, 0), MARK);
+}
+
+// The test picture puts code c at cell (c & 15, c >> 4), or transposed.
+TEST(PatternDraw, TestPictureLaysTheTableOutByCode) {
+    canvas_test::Mark();
+    pcgtest_Draw(0);
+    EXPECT_EQ(At(1 * 8 + 6, 4 * 8 + 1), Rgb(2, 2, 2));   // 0x41, row 1
+    EXPECT_EQ(At(15 * 8 + 1, 15 * 8 + 1), Rgb(64, 0, 0));  // 0xFF, row 1: .r.r.r.r
+    EXPECT_EQ(At(0, 3 * 8), MARK);                        // 0x30 has no pattern
+    canvas_test::Mark();
+    pcgtest_Draw(1);
+    EXPECT_EQ(At(4 * 8 + 6, 1 * 8 + 1), Rgb(2, 2, 2));
+    EXPECT_EQ(At(3 * 8, 0), MARK);
+}
+
+TEST(LabelDraw, DrawsSetDotsCellByCellAndLeavesClearOnes) {
+    canvas_test::Mark();
+    int tbl[45];
+    for (int& v : tbl) v = 0xFF;
+    tbl[0] = 0x81;   // cell 0, row 0: its leftmost and rightmost dots
+    tbl[9] = 0x40;   // cell 1, row 1: its second dot
+    DrawPatternOnBitmap(100, 50, tbl, 45);
+    EXPECT_EQ(At(100, 50), Rgb(128, 128, 128));
+    EXPECT_EQ(At(107, 50), Rgb(128, 128, 128));
+    for (int x = 101; x < 107; ++x) EXPECT_EQ(At(x, 50), MARK) << x;
+    EXPECT_EQ(At(108, 51), MARK);
+    EXPECT_EQ(At(109, 51), Rgb(128, 128, 128));
+    // 45 bytes: five whole cells and rows 0-4 of a sixth.
+    for (int x = 140; x < 148; ++x) {
+        for (int y = 50; y < 55; ++y) EXPECT_EQ(At(x, y), Rgb(128, 128, 128)) << x << ", " << y;
+        for (int y = 55; y < 58; ++y) EXPECT_EQ(At(x, y), MARK) << x << ", " << y;
+    }
+    EXPECT_EQ(At(148, 50), MARK);
 }
