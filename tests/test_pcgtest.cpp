@@ -222,6 +222,22 @@ TEST(PatternDraw, TestPictureLaysTheTableOutByCode) {
     EXPECT_EQ(At(3 * 8, 0), MARK);
 }
 
+// While the left button is down, the dot under the pointer turns red; the
+// pointer's y grows upwards.
+TEST(PatternDraw, TestPictureMarksThePointer) {
+    canvas_test::Mark();
+    sys.mouse.x = 0.5f;
+    sys.mouse.y = -0.5f;
+    sys.mouse.now.l = false;
+    pcgtest_Draw(0);
+    int x = sys.win.m_buf_w * 3 / 4, y = sys.win.m_buf_h * 3 / 4;
+    EXPECT_EQ(At(x, y), MARK);
+    sys.mouse.now.l = true;
+    pcgtest_Draw(0);
+    sys.mouse.now.l = false;
+    EXPECT_EQ(At(x, y), Rgb(1, 0, 0));
+}
+
 TEST(LabelDraw, DrawsSetDotsCellByCellAndLeavesClearOnes) {
     canvas_test::Mark();
     int tbl[45];
