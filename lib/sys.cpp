@@ -31,8 +31,9 @@ void sys_CloseSoundAtExit() {
 }  // namespace
 
 Sys::Sys(const char* fn) {
+    static bool closeRegistered = false;
+    if (!closeRegistered) closeRegistered = std::atexit(sys_CloseSoundAtExit) == 0;
     g_soundInConstruction = &sound;
-    std::atexit(sys_CloseSoundAtExit);
 
     if (!fn) {
         std::printf("error env file not found XXX\n");
