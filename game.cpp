@@ -1,10 +1,19 @@
 // The translated game program, in Z80 address order, one statement group
 // per instruction.
 #include "game.h"
+#include "game_host.h"
 #include "world.h"
 
 __attribute__((noinline, noclone)) void game_Run(int entry) {
     X1_HOLDER_BEGIN(entry, GAME_ENTRIES)
+
+// ---------------------------------------------------------------------------
+// The key routine, in place of the machine's routine at 0x001B: a host
+// routine entered by CALL.  It traces nothing and changes only A (the
+// return leaves the flags alone).
+RM001B:
+    A = (unsigned char)game_KeyAction();
+    RET();
 
 // ---------------------------------------------------------------------------
 // Object movement and collision

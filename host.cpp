@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game_host.h"
 #include "platform/pf_window.h"
 #include "screen.h"
 #include "sys.h"
@@ -72,4 +73,39 @@ void sys_input() {
 void sys_draw(Texture& tex) {
     sys.m_pFilter->DrawFilter(&tex);
     sys.win.SwapBuffer();
+}
+
+namespace {
+
+void host_PsgSet(int num, int val) { sys.sound.psg_Set(num, val); }
+
+bool host_FrameEnd() {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawScreenOnBitmap();
+    sys.m_pBitmap->UpdateTexture();
+    sys.m_pFilter->DrawFilter(sys.m_pBitmap->m_pTexture);
+    return sys.win.SwapBuffer();
+}
+
+void host_UpdateInput() {
+    sys.joy0.UpdateJoystick();
+    sys.key.UpdateKey();
+}
+
+void host_Close() { pf_window_SendClose(sys.win.m_hWnd); }
+
+void host_ToggleMap() { g_flgMap = !g_flgMap; }
+
+}  // namespace
+
+void host_WireGame() {
+    g_host.psg_Set = host_PsgSet;
+    g_host.InputJoystick = InputJoystick;
+    g_host.FrameEnd = host_FrameEnd;
+    g_host.UpdateInput = host_UpdateInput;
+    g_host.Close = host_Close;
+    g_host.ToggleMap = host_ToggleMap;
+    g_host.key = &sys.key;
+    g_host.joy0 = &sys.joy0;
 }

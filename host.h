@@ -23,3 +23,8 @@ void sys_input();
 
 // Shows tex through the post-process pass and presents the frame.
 void sys_draw(Texture& tex);
+
+// Wires the translated game's host seam (g_host) to the framework: the
+// sound generator, the joystick port byte, the frame end, the pad and
+// keyboard of `sys`, the close request and the map view.
+void host_WireGame();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "host.h"
 #include "platform/pf_window.h"
 #include "sys.h"
 #include "world.h"
@@ -30,6 +31,7 @@ bool main_Frame() {
 }  // namespace
 
 int main() {
+    host_WireGame();
     sys.joy0.SetThreshold(0.4f);
     InitX1();
     world_WarnLoadedImage("qelt.bin");

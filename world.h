@@ -145,6 +145,14 @@ constexpr unsigned char STATE_WALK = 1;
 constexpr unsigned char STATE_CROUCH = 2;
 constexpr unsigned char STATE_IN_CARRIER = 0x80;
 
+// Action codes of the key routine RM001B.
+constexpr unsigned char ACT_NONE = 0;
+constexpr unsigned char ACT_FIRE_UP_LEFT = '7';
+constexpr unsigned char ACT_FIRE_LEFT = '4';
+constexpr unsigned char ACT_FIRE_DOWN_LEFT = '1';
+constexpr unsigned char ACT_BOARD = '2';
+constexpr unsigned char ACT_LEAVE = '8';
+
 constexpr int PLAYER_MISSILES_MAX = 0x20;
 constexpr int PLAYER_ENERGY_MAX = 10;
 constexpr int HITS_MAX = 9;   // shown as one digit

@@ -6,9 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "game.h"
+#include "game_host.h"
+#include "joystick.h"
+#include "key.h"
+#include "platform/pf_window.h"
 #include "support.h"
 #include "world.h"
 
@@ -52,5 +58,63 @@ inline void QueueRandom(const std::vector<int>& lows) {
 
 // The number of queued values the routine read.
 inline int Reads() { return (x1_rand() >> 8) - 1; }
+
+// Stands in for the host while alive: records every sound-register write
+// and frame end of the translated routines, and gives them a keyboard and a
+// pad of its own.  The seam is restored when it goes.
+struct Host {
+    std::vector<std::pair<int, int>> psg;  // (register, value) in order
+    int frames = 0;                  // frame ends so far
+    int frameFailsAt = -1;           // the frame end (1, 2, ...) whose swap fails
+    int joystick = 0xFF;             // joystick port byte of the IN host line
+    int closes = 0, mapToggles = 0;  // close requests, map-view flips
+    std::vector<std::vector<int>> updates;  // keys held at each UpdateInput, in turn
+    int updatesDone = 0;
+    Key key;
+    Joystick joy0{0};
+    GAME_HOST saved = g_host;
+
+    static inline Host* current = nullptr;
+
+    Host() {
+        current = this;
+        g_host.psg_Set = [](int n, int v) { current->psg.push_back({n, v}); };
+        g_host.InputJoystick = [] { return current->joystick; };
+        g_host.FrameEnd = [] { return ++current->frames != current->frameFailsAt; };
+        g_host.UpdateInput = [] {
+            Host& h = *current;
+            if (h.updatesDone < (int)h.updates.size()) h.Hold(h.updates[h.updatesDone]);
+            else h.Hold({});
+            ++h.updatesDone;
+        };
+        g_host.Close = [] { ++current->closes; };
+        g_host.ToggleMap = [] { ++current->mapToggles; };
+        g_host.key = &key;
+        g_host.joy0 = &joy0;
+    }
+    ~Host() {
+        g_host = saved;
+        current = nullptr;
+        unsigned char none[256] = {};
+        pf_key_SetKeyboardState(none);
+    }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // One keyboard update with exactly these virtual keys down.
+    void Hold(std::initializer_list<int> vks) { Hold(std::vector<int>(vks)); }
+    void Hold(const std::vector<int>& vks) {
+        unsigned char state[256] = {};
+        for (int vk : vks) state[vk & 0xFF] = 0x80;
+        pf_key_SetKeyboardState(state);
+        key.UpdateKey();
+    }
+    // The values written to one register, in order.
+    std::vector<int> Writes(int reg) const {
+        std::vector<int> v;
+        for (auto& w : psg) if (w.first == reg) v.push_back(w.second);
+        return v;
+    }
+};
 
 }  // namespace game_test
