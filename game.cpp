@@ -628,6 +628,130 @@ RMC5E3:
     AT(C609) RET();
 
 // ---------------------------------------------------------------------------
+// Turrets: fire
+
+// The fire routine for every live turret.
+RMC60A:
+    AT(C60A) LD_IX_nn(TURRET_TABLE);
+    AT(C60E) LD_rr_nn(DE, TURRET_SIZE);
+    AT(C611) LD_r_n(B, TURRET_COUNT);
+RMC613:
+    AT(C613) LD_r_iIX(A, TURRET_ROW);
+    AT(C616) CP_n(0);
+    AT(C618) JR_Z(RMC621);
+    AT(C61A) PUSH(BC);
+    AT(C61B) PUSH(DE);
+    AT(C61C) CALL(RMC626, C61C);
+    AT(C61F) POP(DE);
+    AT(C620) POP(BC);
+RMC621:
+    AT(C621) ADD_IX_DE();
+    AT(C623) DJNZ(RMC613);
+    AT(C625) RET();
+
+// The turret at IX fires one time in 16 into a free enemy-side shot
+// record, aimed at the player from its left cell: straight or diagonal by a
+// second random byte, a straight shot vertical when he is more rows than
+// columns away.  His own column counts as right, his own row as below.  A
+// start cell that is not free (terrain, a trail, the player) stops the shot.
+RMC626:
+    AT(C626) LD_A_R();
+    AT(C628) AND_n(TURRET_FIRE_MASK);
+    AT(C62A) RET_NZ();
+    AT(C62B) LD_IY_nn(SHOT_ENEMY);
+    AT(C62F) LD_rr_nn(DE, SHOT_SIZE);
+    AT(C632) LD_r_n(H, SHOT_ENEMY_COUNT);
+    AT(C634) LD_r_n(A, 0);
+    AT(C636) CALL(RMC426, C636);
+    AT(C639) LD_r_r(A, H);
+    AT(C63A) CP_n(0);
+    AT(C63C) RET_Z();
+    // D = dx, E = dy from the turret to the player; L = |dy|, H = |dx| - |dy|.
+    AT(C63D) LD_r_iIX(C, TURRET_COL);
+    AT(C640) LD_r_iIX(B, TURRET_ROW);
+    AT(C643) LD_A_inn(RMB610);
+    AT(C646) SUB_r(C);
+    AT(C647) LD_r_r(D, A);
+    AT(C648) LD_A_inn(RMB611);
+    AT(C64B) SUB_r(B);
+    AT(C64C) LD_r_r(E, A);
+    AT(C64D) CP_n(0x80);
+    AT(C64F) JR_C(RMC653);
+    AT(C651) NEG();
+RMC653:
+    AT(C653) LD_r_r(L, A);
+    AT(C654) LD_r_r(A, D);
+    AT(C655) CP_n(0x80);
+    AT(C657) JR_C(RMC65B);
+    AT(C659) NEG();
+RMC65B:
+    AT(C65B) SUB_r(L);
+    AT(C65C) LD_r_r(H, A);
+    AT(C65D) LD_A_R();
+    AT(C65F) BIT_n_r(TURRET_STRAIGHT_BIT, A);
+    AT(C661) JR_Z(RMC684);
+    AT(C663) LD_r_r(A, H);
+    AT(C664) CP_n(0x80);
+    AT(C666) JR_C(RMC67F);
+    // Vertical, from the turret cell on the player's side.
+    AT(C668) LD_r_r(A, D);
+    AT(C669) CP_n(0x80);
+    AT(C66B) JR_NC(RMC66E);
+    AT(C66D) INC_r(C);
+RMC66E:
+    AT(C66E) LD_r_r(A, E);
+    AT(C66F) CP_n(0x80);
+    AT(C671) JR_C(RMC679);
+    AT(C673) LD_r_n(L, SHOT_UP);
+    AT(C675) DEC_r(B);
+    AT(C676) JP(RMC6A0);
+RMC679:
+    AT(C679) LD_r_n(L, SHOT_DOWN);
+    AT(C67B) INC_r(B);
+    AT(C67C) JP(RMC6A0);
+// Horizontal: on the turret's row, then the diagonal's column rule.
+RMC67F:
+    AT(C67F) LD_r_n(L, SHOT_LEFT);
+    AT(C681) JP(RMC691);
+// Diagonal: a row up or down, then a column left of the turret or right of
+// its right cell, where the kinds are the leftward ones + 0x10.
+RMC684:
+    AT(C684) LD_r_r(A, E);
+    AT(C685) CP_n(0x80);
+    AT(C687) JR_C(RMC68E);
+    AT(C689) LD_r_n(L, SHOT_UP_LEFT);
+    AT(C68B) DEC_r(B);
+    AT(C68C) JR(RMC691);
+RMC68E:
+    AT(C68E) LD_r_n(L, SHOT_DOWN_LEFT);
+    AT(C690) INC_r(B);
+RMC691:
+    AT(C691) LD_r_r(A, D);
+    AT(C692) CP_n(0x80);
+    AT(C694) JR_C(RMC69A);
+    AT(C696) DEC_r(C);
+    AT(C697) JP(RMC6A0);
+RMC69A:
+    AT(C69A) INC_r(C);
+    AT(C69B) INC_r(C);
+    AT(C69C) LD_r_r(A, L);
+    AT(C69D) ADD_A_n(SHOT_UP_RIGHT - SHOT_UP_LEFT);
+    AT(C69F) LD_r_r(L, A);
+// The shot (C, B, kind L) starts only on a free cell.
+RMC6A0:
+    AT(C6A0) IN_r_iC(A);
+    AT(C6A2) CP_n(CELL_PASSABLE);
+    AT(C6A4) RET_NC();
+    AT(C6A5) LD_iIY_r(SHOT_COL, C);
+    AT(C6A8) LD_iIY_r(SHOT_ROW, B);
+    AT(C6AB) LD_iIY_r(SHOT_KIND, L);
+    AT(C6AE) LD_iIY_n(SHOT_TIMER, SHOT_LIFE_TURRET);
+    AT(C6B2) LD_r_r(A, L);
+    AT(C6B3) ADD_A_n(CELL_HEAD_ENEMY);
+    AT(C6B5) OUT_iC_r(A);
+    AT(C6B7) RET();
+
+// ---------------------------------------------------------------------------
 // Timed effects: ageing and the burst add
 
 // Ages every effect record by one step; at 0 the record is freed and its
@@ -868,6 +992,138 @@ RMCBCD:
     AT(CBE3) LD_iHL_n(EXPLOSION_START);
     AT(CBE5) POP(HL);
     AT(CBE6) RET();
+
+// ---------------------------------------------------------------------------
+// Turrets: the mobile ones' moves; mines
+
+// The move routine for every live mobile turret.
+RMCBE8:
+    AT(CBE8) LD_IX_nn(TURRET_MOBILE);
+    AT(CBEC) LD_r_n(E, TURRET_MOBILE_COUNT);
+RMCBEE:
+    AT(CBEE) LD_r_iIX(A, TURRET_ROW);
+    AT(CBF1) CP_n(0);
+    AT(CBF3) CALL_NZ(RMCC02, CBF3);
+    AT(CBF6) INC_IX();
+    AT(CBF8) INC_IX();
+    AT(CBFA) INC_IX();
+    AT(CBFC) INC_IX();
+    AT(CBFE) DEC_r(E);
+    AT(CBFF) JR_NZ(RMCBEE);
+    AT(CC01) RET();
+
+// One step of the mobile turret at IX: the timer counts down and is renewed
+// from a random byte whenever its low three bits reach 0; bit 3 says up or
+// down.  The turret moves one row only onto two empty cells; blocked, it
+// stays and keeps the changed timer.  HL holds the old place; DE is kept.
+RMCC02:
+    AT(CC02) LD_r_iIX(C, TURRET_COL);
+    AT(CC05) LD_r_iIX(B, TURRET_ROW);
+    AT(CC08) LD_r_r(L, C);
+    AT(CC09) LD_r_r(H, B);
+    AT(CC0A) DEC_iIX(TURRET_MOVE_TIMER);
+    AT(CC0D) LD_r_iIX(A, TURRET_MOVE_TIMER);
+    AT(CC10) AND_n(TURRET_RENEW_MASK);
+    AT(CC12) JR_NZ(RMCC19);
+    AT(CC14) LD_A_R();
+    AT(CC16) LD_iIX_r(TURRET_MOVE_TIMER, A);
+RMCC19:
+    AT(CC19) LD_r_iIX(A, TURRET_MOVE_TIMER);
+    AT(CC1C) BIT_n_r(TURRET_UP_BIT, A);
+    AT(CC1E) JR_NZ(RMCC23);
+    AT(CC20) INC_r(B);
+    AT(CC21) JR(RMCC24);
+RMCC23:
+    AT(CC23) DEC_r(B);
+RMCC24:
+    AT(CC24) IN_r_iC(A);
+    AT(CC26) RET_NZ();
+    AT(CC27) INC_r(C);
+    AT(CC28) IN_r_iC(A);
+    AT(CC2A) RET_NZ();
+    AT(CC2B) LD_iIX_r(TURRET_ROW, B);
+    AT(CC2E) DEC_r(C);
+    AT(CC2F) LD_r_n(A, CELL_MOBILE_TURRET);
+    AT(CC31) OUT_iC_r(A);
+    AT(CC33) INC_r(C);
+    AT(CC34) LD_r_n(A, CELL_MOBILE_TURRET + CELL_STRUCTURE_RIGHT);
+    AT(CC36) OUT_iC_r(A);
+    AT(CC38) LD_r_r(B, H);
+    AT(CC39) LD_r_r(C, L);
+    AT(CC3A) LD_r_n(A, CELL_EMPTY);
+    AT(CC3C) OUT_iC_r(A);
+    AT(CC3E) INC_r(C);
+    AT(CC3F) OUT_iC_r(A);
+    AT(CC41) RET();
+
+// The contact routine for every live mine.
+RMCC42:
+    AT(CC42) LD_IX_nn(MINE_TABLE);
+    AT(CC46) LD_r_n(E, MINE_COUNT);
+RMCC48:
+    AT(CC48) LD_r_iIX(A, MINE_ROW);
+    AT(CC4B) CP_n(0);
+    AT(CC4D) CALL_NZ(RMCC58, CC4D);
+    AT(CC50) INC_IX();
+    AT(CC52) INC_IX();
+    AT(CC54) DEC_r(E);
+    AT(CC55) JR_NZ(RMCC48);
+    AT(CC57) RET();
+
+// The mine at IX blows up when the player's feet stand right above its
+// left cell: he is thrown up at once (his object step runs here) and loses
+// a fighter hit; the mine is spent and leaves debris between crater rims.
+// IX and DE are kept: E is the caller's count, and the bursts' stride
+// would end its walk early, so DE is saved before them.
+RMCC58:
+    AT(CC58) LD_A_inn(RMB610);
+    AT(CC5B) CP_iIX(MINE_COL);
+    AT(CC5E) RET_NZ();
+    AT(CC5F) LD_r_iIX(A, MINE_ROW);
+    AT(CC62) SUB_n(MINE_UNDER_ROWS);
+    AT(CC64) LD_r_r(C, A);
+    AT(CC65) LD_A_inn(RMB611);
+    AT(CC68) CP_r(C);
+    AT(CC69) RET_NZ();
+    AT(CC6A) LD_IY_nn(GV_PLAYER);
+    AT(CC6E) LD_iIY_n(OBJ_DY, MINE_LIFT_DY);
+    AT(CC72) DEC_iIY(OBJ_HITS);
+    AT(CC75) LD_r_iIX(C, MINE_COL);
+    AT(CC78) LD_r_iIX(B, MINE_ROW);
+    AT(CC7B) LD_iIX_n(MINE_ROW, 0);
+    AT(CC7F) PUSH(DE);
+    AT(CC80) DEC_r(C);
+    AT(CC81) LD_r_n(A, CELL_RIM_L);
+    AT(CC83) OUT_iC_r(A);
+    AT(CC85) INC_r(C);
+    AT(CC86) LD_r_n(A, CELL_BLAST_L);
+    AT(CC88) OUT_iC_r(A);
+    AT(CC8A) LD_IY_nn(EFFECT_TABLE);
+    AT(CC8E) LD_rr_nn(DE, EFFECT_SIZE);
+    AT(CC91) LD_r_n(H, EFFECT_COUNT);
+    AT(CC93) CALL(RMC926, CC93);
+    AT(CC96) INC_r(C);
+    AT(CC97) LD_r_n(A, CELL_BLAST_R);
+    AT(CC99) OUT_iC_r(A);
+    AT(CC9B) CALL(RMC926, CC9B);
+    AT(CC9E) INC_r(C);
+    AT(CC9F) LD_r_n(A, CELL_RIM_R);
+    AT(CCA1) OUT_iC_r(A);
+    // The player's step, with BC, HL and IX kept around it (DE since the
+    // bursts).
+    AT(CCA3) PUSH(BC);
+    AT(CCA4) PUSH(HL);
+    AT(CCA5) PUSH_IX();
+    AT(CCA7) LD_IX_nn(GV_PLAYER);
+    AT(CCAB) CALL(RMC00D, CCAB);
+    AT(CCAE) POP_IX();
+    AT(CCB0) POP(HL);
+    AT(CCB1) POP(BC);
+    AT(CCB2) POP(DE);
+    AT(CCB3) LD_r_n(A, SCORE_NONE);
+    AT(CCB5) CALL(RMCBCD, CCB5);
+    AT(CCB8) RET();
+
 
     X1_HOLDER_END
 }

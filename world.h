@@ -268,6 +268,18 @@ constexpr int TURRET_LIGHT_COUNT = 14;
 constexpr uint16_t TURRET_MOBILE = 0xBF70;
 constexpr int TURRET_MOBILE_COUNT = 4;
 
+// Turret fire: a turret fires when the first random byte AND the mask is
+// 0 (1 time in 16); bit 3 of the second picks a straight shot over a
+// diagonal one.  Its shot may start only on a cell below CELL_PASSABLE.
+constexpr unsigned char TURRET_FIRE_MASK = 0xD1;
+constexpr int TURRET_STRAIGHT_BIT = 3;
+constexpr unsigned char SHOT_LIFE_TURRET = 0x20;   // steps of a turret's shot
+
+// Mobile turret move: the timer is renewed from a random byte when its low
+// three bits reach 0; bit 3 set moves the turret up, clear down.
+constexpr unsigned char TURRET_RENEW_MASK = 0x07;
+constexpr int TURRET_UP_BIT = 3;
+
 // Mine record, 2 bytes.
 constexpr int MINE_COL = 0;
 constexpr int MINE_ROW = 1;
@@ -275,6 +287,15 @@ constexpr int MINE_SIZE = 2;
 
 constexpr uint16_t MINE_TABLE = 0xBF80;
 constexpr int MINE_COUNT = 16;
+
+// Mine contact: the mine lies two rows under the player's row (right below
+// his feet), in his column.  The blast throws him up with dy = -7, costs a
+// fighter hit, leaves debris over the mine's cells (aged away) between the
+// crater rims (kept) and adds nothing to the score.
+constexpr int MINE_UNDER_ROWS = 2;
+constexpr unsigned char MINE_LIFT_DY = 0xF9;
+constexpr unsigned char CELL_BLAST_L = 0x2A;
+constexpr unsigned char CELL_BLAST_R = 0x26;
 
 constexpr int BONUS_COUNT = 4;
 
