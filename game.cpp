@@ -433,31 +433,32 @@ RMC2CB:
     AT(C2DD) CALL(RMC25E, C2DD);
     AT(C2E0) LD_r_iIX(A, OBJ_STATE);
     AT(C2E3) CP_n(STATE_IN_CARRIER);
-    AT(C2E5) JR_Z(RMC318);                  // inside: no thrust, no object step
+    AT(C2E5) JP_Z(RMC318);                  // inside: no thrust, no object step
     // Crouched or stunned, up costs nothing.
-    AT(C2E7) CP_n(STATE_CROUCH);
-    AT(C2E9) JR_NC(RMC308);
-    AT(C2EB) LD_r_iIX(A, OBJ_INPUT);
-    AT(C2EE) BIT_n_r(0, A);
-    AT(C2F0) JR_NZ(RMC308);
-    AT(C2F2) LD_r_iIX(A, OBJ_ENERGY);
-    AT(C2F5) SUB_n(PLAYER_THRUST_COST);
-    AT(C2F7) JR_C(RMC2FE);
-    AT(C2F9) LD_iIX_r(OBJ_ENERGY, A);
-    AT(C2FC) JR(RMC312);
+    AT(C2E8) CP_n(STATE_CROUCH);
+    AT(C2EA) JR_NC(RMC30B);
+    AT(C2EC) LD_r_iIX(A, OBJ_INPUT);
+    AT(C2EF) BIT_n_r(0, A);
+    AT(C2F1) JR_NZ(RMC30B);
+    AT(C2F3) LD_r_iIX(A, OBJ_ENERGY);
+    AT(C2F6) CP_n(PLAYER_THRUST_COST);
+    AT(C2F8) JR_C(RMC301);
+    AT(C2FA) SUB_n(PLAYER_THRUST_COST);
+    AT(C2FC) LD_iIX_r(OBJ_ENERGY, A);
+    AT(C2FF) JR(RMC315);
 // Too little energy: up is released for this step.
-RMC2FE:
-    AT(C2FE) LD_r_iIX(A, OBJ_INPUT);
-    AT(C301) OR_n(INPUT_UP);
-    AT(C303) LD_iIX_r(OBJ_INPUT, A);
-    AT(C306) JR(RMC312);
-RMC308:
-    AT(C308) LD_r_iIX(A, OBJ_ENERGY);
-    AT(C30B) CP_n(PLAYER_ENERGY_MAX);
-    AT(C30D) JR_NC(RMC312);
-    AT(C30F) INC_iIX(OBJ_ENERGY);
-RMC312:
-    AT(C312) CALL(RMC00D, C312);
+RMC301:
+    AT(C301) LD_r_iIX(A, OBJ_INPUT);
+    AT(C304) OR_n(INPUT_UP);
+    AT(C306) LD_iIX_r(OBJ_INPUT, A);
+    AT(C309) JR(RMC315);
+RMC30B:
+    AT(C30B) LD_r_iIX(A, OBJ_ENERGY);
+    AT(C30E) CP_n(PLAYER_ENERGY_MAX);
+    AT(C310) JR_NC(RMC315);
+    AT(C312) INC_iIX(OBJ_ENERGY);
+RMC315:
+    AT(C315) CALL(RMC00D, C315);
 
 // One carrier step (IX = the player record): erase it but for the seat,
 // let the player inside or right under it steer, choose the row, follow
