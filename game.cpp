@@ -353,6 +353,302 @@ RMC253:
     AT(C25C) RET();
 
 // ---------------------------------------------------------------------------
+// Player and carrier
+//
+// The carrier is 4 x 2 cells at (carrier column, carrier row); its seat is
+// the two middle cells of its top row.  A cell of 0x30 or above blocks it.
+
+// Boards or leaves the carrier on the key routine's '2' or '8'.  IX = the
+// player record.  Boarding needs the player exactly in the seat position;
+// leaving needs the two cells above the seat free for his top row.
+RMC25E:
+    AT(C25E) CALL(RM001B, C25E);
+    AT(C261) CP_n(ACT_BOARD);
+    AT(C263) JR_Z(RMC26A);
+    AT(C265) CP_n(ACT_LEAVE);
+    AT(C267) JR_Z(RMC296);
+    AT(C269) RET();
+RMC26A:
+    AT(C26A) LD_r_iIX(A, OBJ_STATE);
+    AT(C26D) CP_n(STATE_IN_CARRIER);
+    AT(C26F) RET_Z();
+    AT(C270) LD_BC_inn(RMB602);
+    AT(C274) INC_r(C);
+    AT(C275) DEC_r(B);
+    AT(C276) LD_r_r(A, C);
+    AT(C277) CP_iIX(OBJ_COL);
+    AT(C27A) RET_NZ();
+    AT(C27B) LD_r_r(A, B);
+    AT(C27C) CP_iIX(OBJ_ROW);
+    AT(C27F) RET_NZ();
+    AT(C280) LD_iIX_n(OBJ_STATE, STATE_IN_CARRIER);
+    // His top row goes; his bottom row, in the seat, shows crouched until
+    // the carrier step writes the pilot cells over it.
+    AT(C284) LD_r_n(A, CELL_EMPTY);
+    AT(C286) OUT_iC_r(A);
+    AT(C288) INC_r(C);
+    AT(C289) OUT_iC_r(A);
+    AT(C28B) INC_r(B);
+    AT(C28C) LD_r_n(A, CELL_SET_PLAYER + CELL_SPRITE_RIGHT + FRAME_CROUCH);
+    AT(C28E) OUT_iC_r(A);
+    AT(C290) DEC_r(C);
+    AT(C291) LD_r_n(A, CELL_SET_PLAYER + FRAME_CROUCH);
+    AT(C293) OUT_iC_r(A);
+    AT(C295) RET();
+RMC296:
+    AT(C296) LD_r_iIX(A, OBJ_STATE);
+    AT(C299) CP_n(STATE_IN_CARRIER);
+    AT(C29B) RET_NZ();
+    AT(C29C) LD_BC_inn(RMB602);
+    AT(C2A0) INC_r(C);
+    AT(C2A1) LD_r_n(A, CELL_EMPTY);
+    AT(C2A3) OUT_iC_r(A);
+    AT(C2A5) INC_r(C);
+    AT(C2A6) OUT_iC_r(A);
+    AT(C2A8) DEC_r(C);
+    AT(C2A9) DEC_r(B);
+    AT(C2AA) CALL(RMC000, C2AA);
+    AT(C2AD) CALL(RMC253, C2AD);
+    AT(C2B0) RET_C();                       // blocked: he stays inside
+    AT(C2B1) LD_iIX_n(OBJ_STATE, STATE_STAND);
+    AT(C2B5) LD_r_iIX(A, OBJ_PATTERN);
+    AT(C2B8) AND_n(0xF0);
+    AT(C2BA) OR_n(FRAME_LEVEL);
+    AT(C2BC) LD_iIX_r(OBJ_PATTERN, A);
+    AT(C2BF) CALL(RMC1E5, C2BF);            // standing in the seat position
+    AT(C2C2) RET();
+
+// One player update: the joystick port byte into the input field, boarding
+// or leaving, the thrust-energy rule and the object step, then on into the
+// carrier step, whose return ends it.  Leaves IX = the player record.
+RMC2CB:
+    AT(C2CB) LD_IX_nn(GV_PLAYER);
+    AT(C2CF) LD_rr_nn(BC, PORT_PSG_SELECT);
+    AT(C2D2) LD_r_n(A, PSG_REG_JOYSTICK);
+    AT(C2D4) OUT_iC_r(A);
+    AT(C2D6) LD_r_n(B, PORT_PSG_DATA >> 8);
+    AT(C2D8) IN_r_iC(A);
+    HOST_JOYSTICK();
+    AT(C2DA) LD_iIX_r(OBJ_INPUT, A);
+    AT(C2DD) CALL(RMC25E, C2DD);
+    AT(C2E0) LD_r_iIX(A, OBJ_STATE);
+    AT(C2E3) CP_n(STATE_IN_CARRIER);
+    AT(C2E5) JP_Z(RMC318);                  // inside: no thrust, no object step
+    // Crouched or stunned, up costs nothing.
+    AT(C2E8) CP_n(STATE_CROUCH);
+    AT(C2EA) JR_NC(RMC30B);
+    AT(C2EC) LD_r_iIX(A, OBJ_INPUT);
+    AT(C2EF) BIT_n_r(0, A);
+    AT(C2F1) JR_NZ(RMC30B);
+    AT(C2F3) LD_r_iIX(A, OBJ_ENERGY);
+    AT(C2F6) CP_n(PLAYER_THRUST_COST);
+    AT(C2F8) JR_C(RMC301);
+    AT(C2FA) SUB_n(PLAYER_THRUST_COST);
+    AT(C2FC) LD_iIX_r(OBJ_ENERGY, A);
+    AT(C2FF) JR(RMC315);
+// Too little energy: up is released for this step.
+RMC301:
+    AT(C301) LD_r_iIX(A, OBJ_INPUT);
+    AT(C304) OR_n(INPUT_UP);
+    AT(C306) LD_iIX_r(OBJ_INPUT, A);
+    AT(C309) JR(RMC315);
+RMC30B:
+    AT(C30B) LD_r_iIX(A, OBJ_ENERGY);
+    AT(C30E) CP_n(PLAYER_ENERGY_MAX);
+    AT(C310) JR_NC(RMC315);
+    AT(C312) INC_iIX(OBJ_ENERGY);
+RMC315:
+    AT(C315) CALL(RMC00D, C315);
+
+// One carrier step (IX = the player record): erase it but for the seat,
+// let the player inside or right under it steer, choose the row, follow
+// with the player and refill his gauges while he is inside, draw.
+RMC318:
+    AT(C318) LD_BC_inn(RMB602);
+    AT(C31C) INC_r(B);
+    AT(C31D) LD_r_n(A, CELL_EMPTY);
+    AT(C31F) OUT_iC_r(A);
+    AT(C321) INC_r(C);
+    AT(C322) OUT_iC_r(A);
+    AT(C324) INC_r(C);
+    AT(C325) OUT_iC_r(A);
+    AT(C327) INC_r(C);
+    AT(C328) OUT_iC_r(A);
+    AT(C32A) DEC_r(B);
+    AT(C32B) OUT_iC_r(A);
+    AT(C32D) DEC_r(C);
+    AT(C32E) DEC_r(C);
+    AT(C32F) DEC_r(C);
+    AT(C330) OUT_iC_r(A);
+    AT(C332) LD_r_iIX(A, OBJ_STATE);
+    AT(C335) CP_n(STATE_IN_CARRIER);
+    AT(C337) JR_NZ(RMC345);
+    // Inside: the seat is cleared with the rest.
+    AT(C339) INC_r(C);
+    AT(C33A) LD_r_n(A, CELL_EMPTY);
+    AT(C33C) OUT_iC_r(A);
+    AT(C33E) INC_r(C);
+    AT(C33F) OUT_iC_r(A);
+    AT(C341) DEC_r(C);
+    AT(C342) DEC_r(C);
+    AT(C343) JR(RMC355);
+// Outside: he steers from right under the carrier, his top row on the row
+// beneath its bottom row and his column 0 to 2 right of its column.
+RMC345:
+    AT(C345) LD_r_iIX(A, OBJ_ROW);
+    AT(C348) SUB_r(B);
+    AT(C349) CP_n(UNDER_DROW);
+    AT(C34B) JR_NZ(RMC36F);
+    AT(C34D) LD_r_iIX(A, OBJ_COL);
+    AT(C350) SUB_r(C);
+    AT(C351) CP_n(UNDER_SPAN);
+    AT(C353) JR_NC(RMC36F);
+// Steering: left, then right, so both together set dx to +1 and stay.
+RMC355:
+    AT(C355) LD_r_iIX(A, OBJ_INPUT);
+    AT(C358) BIT_n_r(2, A);
+    AT(C35A) JR_NZ(RMC361);
+    AT(C35C) LD_iIX_n(OBJ_DX, 0xFF);
+    AT(C360) DEC_r(C);
+RMC361:
+    AT(C361) BIT_n_r(3, A);
+    AT(C363) JR_NZ(RMC36A);
+    AT(C365) LD_iIX_n(OBJ_DX, 1);
+    AT(C369) INC_r(C);
+RMC36A:
+    AT(C36A) CALL(RMC413, C36A);
+    AT(C36D) JR_NC(RMC376);
+// Nobody steers, or no row is free at the new column: the own column.
+RMC36F:
+    AT(C36F) LD_BC_inn(RMB602);
+    AT(C373) CALL(RMC413, C373);            // none free: B is the carrier row
+RMC376:
+    AT(C376) LD_inn_BC(RMB602);
+    AT(C37A) LD_r_iIX(A, OBJ_STATE);
+    AT(C37D) CP_n(STATE_IN_CARRIER);
+    AT(C37F) JR_NZ(RMC39F);
+    // Inside: he follows to the seat position and both gauges refill.
+    AT(C381) INC_r(C);
+    AT(C382) DEC_r(B);
+    AT(C383) LD_iIX_r(OBJ_COL, C);
+    AT(C386) LD_iIX_r(OBJ_ROW, B);
+    AT(C389) DEC_r(C);
+    AT(C38A) INC_r(B);
+    AT(C38B) LD_r_iIX(A, OBJ_MISSILES);
+    AT(C38E) CP_n(PLAYER_MISSILES_MAX);
+    AT(C390) JR_NC(RMC395);
+    AT(C392) INC_iIX(OBJ_MISSILES);
+RMC395:
+    AT(C395) LD_r_iIX(A, OBJ_ENERGY);
+    AT(C398) CP_n(PLAYER_ENERGY_MAX);
+    AT(C39A) JR_NC(RMC39F);
+    AT(C39C) INC_iIX(OBJ_ENERGY);
+RMC39F:
+    AT(C39F) LD_r_n(A, CELL_CARRIER_TL);
+    AT(C3A1) OUT_iC_r(A);
+    AT(C3A3) INC_r(C);
+    AT(C3A4) INC_r(C);
+    AT(C3A5) INC_r(C);
+    AT(C3A6) LD_r_n(A, CELL_CARRIER_TR);
+    AT(C3A8) OUT_iC_r(A);
+    AT(C3AA) INC_r(B);
+    AT(C3AB) LD_r_n(A, CELL_CARRIER_B3);
+    AT(C3AD) OUT_iC_r(A);
+    AT(C3AF) DEC_r(C);
+    AT(C3B0) DEC_r(A);
+    AT(C3B1) OUT_iC_r(A);
+    AT(C3B3) DEC_r(C);
+    AT(C3B4) DEC_r(A);
+    AT(C3B5) OUT_iC_r(A);
+    AT(C3B7) DEC_r(C);
+    AT(C3B8) DEC_r(A);
+    AT(C3B9) OUT_iC_r(A);
+    AT(C3BB) LD_r_iIX(A, OBJ_STATE);
+    AT(C3BE) CP_n(STATE_IN_CARRIER);
+    AT(C3C0) RET_NZ();
+    AT(C3C1) DEC_r(B);
+    AT(C3C2) INC_r(C);
+    AT(C3C3) LD_r_n(A, CELL_PILOT_L);
+    AT(C3C5) OUT_iC_r(A);
+    AT(C3C7) INC_r(C);
+    AT(C3C8) INC_r(A);
+    AT(C3C9) OUT_iC_r(A);
+    AT(C3CB) RET();
+
+// Carry set when the carrier cannot stand at (C, B): a cell of 0x30 or
+// above in its bottom row or the row beneath it, in the end cells of its
+// top row, or, with the player inside, in its seat.  B and C are restored
+// from the push table on every exit, the blocked ones included, so that no
+// push is left behind.  A, D and E change.
+RMC3CF:
+    AT(C3CF) PUSH(BC);
+    AT(C3D0) INC_r(B);
+    AT(C3D1) LD_r_n(E, 2 * CARRIER_WIDTH);
+RMC3D3:
+    AT(C3D3) IN_r_iC(D);
+    AT(C3D5) LD_r_n(A, CELL_BOUNDARY - 1);
+    AT(C3D7) CP_r(D);
+    AT(C3D8) JR_C(RMC40E);
+    AT(C3DA) INC_r(C);
+    AT(C3DB) DEC_r(E);
+    AT(C3DC) JR_Z(RMC3EA);
+    AT(C3DE) LD_r_r(A, E);
+    AT(C3DF) CP_n(CARRIER_WIDTH);
+    AT(C3E1) JR_NZ(RMC3D3);
+    AT(C3E3) INC_r(B);                      // the row beneath, from the left
+    AT(C3E4) LD_r_r(A, C);
+    AT(C3E5) SUB_n(CARRIER_WIDTH);
+    AT(C3E7) LD_r_r(C, A);
+    AT(C3E8) JR(RMC3D3);
+RMC3EA:
+    AT(C3EA) POP(BC);
+    AT(C3EB) PUSH(BC);
+    AT(C3EC) IN_r_iC(D);
+    AT(C3EE) LD_r_n(A, CELL_BOUNDARY - 1);
+    AT(C3F0) CP_r(D);
+    AT(C3F1) JR_C(RMC40E);
+    AT(C3F3) INC_r(C);
+    AT(C3F4) INC_r(C);
+    AT(C3F5) INC_r(C);
+    AT(C3F6) IN_r_iC(D);
+    AT(C3F8) CP_r(D);
+    AT(C3F9) JR_C(RMC40E);
+    AT(C3FB) LD_r_iIX(A, OBJ_STATE);
+    AT(C3FE) CP_n(STATE_IN_CARRIER);
+    AT(C400) JR_NZ(RMC410);
+    AT(C402) LD_r_n(A, CELL_BOUNDARY - 1);
+    AT(C404) DEC_r(C);
+    AT(C405) IN_r_iC(D);
+    AT(C407) CP_r(D);
+    AT(C408) JR_C(RMC40E);
+    AT(C40A) DEC_r(C);
+    AT(C40B) IN_r_iC(D);
+    AT(C40D) CP_r(D);
+RMC40E:
+    AT(C40E) POP(BC);
+    AT(C40F) RET();
+RMC410:
+    AT(C410) AND_A();                       // free: clear the carry the state test left
+    AT(C411) POP(BC);
+    AT(C412) RET();
+
+// Row choice at column C from row B: one row lower, the same row, one row
+// higher, the first the carrier can stand in, with carry clear; carry set
+// and B as on entry when none is free.  C is kept.
+RMC413:
+    AT(C413) INC_r(B);
+    AT(C414) CALL(RMC3CF, C414);
+    AT(C417) RET_NC();
+    AT(C418) DEC_r(B);
+    AT(C419) CALL(RMC3CF, C419);
+    AT(C41C) RET_NC();
+    AT(C41D) DEC_r(B);
+    AT(C41E) CALL(RMC3CF, C41E);
+    AT(C421) RET_NC();
+    AT(C422) INC_r(B);
+    AT(C423) RET();
+
+// ---------------------------------------------------------------------------
 // Tables
 
 // Record search.  A = the row to find (0: a free record), IY = the first
