@@ -221,8 +221,13 @@ bool Command(Drawing& d, std::istream& in, const std::vector<std::string>& a, bo
         if (d.shapes.count(a[1])) return Fail("shape \"" + a[1] + "\" is given twice");
         std::vector<std::string> rows;
         if (!Block(in, rows)) return false;
-        for (const std::string& row : rows)
-            if (row.find_first_not_of("#.") != std::string::npos) return Fail("a shape's rows are of \"#\" and \".\"");
+        int first = g_line - int(rows.size());
+        for (size_t j = 0; j < rows.size(); ++j) {
+            if (rows[j].find_first_not_of("#.") != std::string::npos) {
+                g_line = first + int(j);
+                return Fail("a shape's rows are of \"#\" and \".\"");
+            }
+        }
         d.shapes[a[1]] = rows;
         return true;
     }
@@ -247,6 +252,7 @@ bool Command(Drawing& d, std::istream& in, const std::vector<std::string>& a, bo
         int x, y, s;
         if (!args(3) || !Int(a[1], x) || !Int(a[2], y) || !Int(a[3], s)) return false;
         std::vector<std::string> rows;
+        int at = g_line;
         if (!Block(in, rows)) return false;
         int first = g_line - int(rows.size());
         for (size_t j = 0; j < rows.size(); ++j) {
@@ -258,7 +264,9 @@ bool Command(Drawing& d, std::istream& in, const std::vector<std::string>& a, bo
             }
         }
         int w = int(rows[0].size()), h = int(rows.size());
+        g_line = at;
         if (!Fits(x, y, w, h, s)) return false;
+        g_line = first + h;
         for (int j = 0; j < h * s; ++j)
             for (int i = 0; i < w * s; ++i) {
                 char ch = rows[size_t(j / s)][size_t(i / s)];
