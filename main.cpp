@@ -1,12 +1,13 @@
 // The main routine.  The play flow grows here as the game comes in; for now
-// the machine starts and the program presents frames until its window
-// closes, then says goodbye.
+// the machine starts, the title is shown, and the program presents frames
+// until its window closes, then says goodbye.
 #include <GL/glew.h>
 
 #include <cstdio>
 
 #include "host.h"
 #include "platform/pf_window.h"
+#include "screens.h"
 #include "sys.h"
 #include "world.h"
 #include "x1.h"
@@ -35,6 +36,7 @@ int main() {
     sys.joy0.SetThreshold(0.4f);
     InitX1();
     world_WarnLoadedImage("qelt.bin");
+    PutTitle();
     while (sys.win.FlgActive && main_Frame()) {
     }
     std::puts("See you again!");
