@@ -1420,6 +1420,379 @@ RMCC58:
     AT(CCB5) CALL(RMCBCD, CCB5);
     AT(CCB8) RET();
 
+// ---------------------------------------------------------------------------
+// View and camera
+
+// The view copy: moves the camera so that the player stays inside the row
+// and column bands of the 40 x 25 view, then copies the view's cells into
+// text VRAM through the shadow BC, each byte mirrored into g_text.
+RMCCB9:
+    AT(CCB9) LD_rr_nn(BC, IO_TEXT_VRAM);
+    AT(CCBC) LD_IX_nn(GV_CAMERA_COL);
+    AT(CCC0) EXX();
+    AT(CCC1) LD_BC_inn(RMB600);             // C = camera column, B = camera row
+// Row follow: the player's row, clamped to 0x46-0xB9, ends 6 to 0x12 rows
+// below the view's top.  A player above the camera leaves it alone.
+RMCCC5:
+    AT(CCC5) LD_r_iIX(A, GV_PLAYER - GV_CAMERA_COL + OBJ_ROW);
+    AT(CCC8) CP_n(0x46);
+    AT(CCCA) JR_NC(RMCCCE);
+    AT(CCCC) LD_r_n(A, 0x46);
+RMCCCE:
+    AT(CCCE) CP_n(0xBA);
+    AT(CCD0) JR_C(RMCCD4);
+    AT(CCD2) LD_r_n(A, 0xB9);
+RMCCD4:
+    AT(CCD4) SUB_r(B);
+    AT(CCD5) JR_C(RMCCFE);
+    AT(CCD7) CP_n(6);
+    AT(CCD9) JR_NC(RMCCDE);
+    AT(CCDB) DEC_r(B);
+    AT(CCDC) JR(RMCCC5);
+RMCCDE:
+    AT(CCDE) CP_n(0x13);
+    AT(CCE0) JR_C(RMCCE5);
+    AT(CCE2) INC_r(B);
+    AT(CCE3) JR(RMCCC5);
+// Column follow: moving left, at least 16 columns stay on the player's
+// left; otherwise his left column stays at view column 33 or less.
+RMCCE5:
+    AT(CCE5) LD_r_iIX(A, GV_PLAYER - GV_CAMERA_COL + OBJ_COL);
+    AT(CCE8) SUB_r(C);
+    AT(CCE9) LD_r_iIX(D, GV_PLAYER - GV_CAMERA_COL + OBJ_DX);
+    AT(CCEC) SLA_r(D);                      // carry: dx negative
+    AT(CCEE) JR_C(RMCCF7);
+    AT(CCF0) CP_n(0x22);
+    AT(CCF2) JR_C(RMCCFE);
+    AT(CCF4) INC_r(C);
+    AT(CCF5) JR(RMCCE5);
+RMCCF7:
+    AT(CCF7) CP_n(0x10);
+    AT(CCF9) JR_NC(RMCCFE);
+    AT(CCFB) DEC_r(C);
+    AT(CCFC) JR(RMCCE5);
+RMCCFE:
+    AT(CCFE) LD_inn_BC(RMB600);
+    AT(CD02) LD_r_n(D, 25);                 // text rows
+    HOST(g_textMirror.col = 0);
+    HOST(g_textMirror.row = 0);
+// The copy: map row B from the camera row, map column C from the camera
+// column on (8-bit: the view wraps round the map's ring).
+RMCD04:
+    AT(CD04) LD_r_iIX(C, 0);
+    AT(CD07) LD_r_n(E, 40);                 // text columns
+RMCD09:
+    AT(CD09) IN_r_iC(A);
+    AT(CD0B) EXX();
+    AT(CD0C) OUT_iC_r(A);
+    HOST(game_TextMirror(A));
+    AT(CD0E) INC_rr(BC);
+    AT(CD0F) EXX();
+    AT(CD10) INC_r(C);
+    AT(CD11) DEC_r(E);
+    AT(CD12) JR_NZ(RMCD09);
+    AT(CD14) INC_r(B);
+    AT(CD15) DEC_r(D);
+    AT(CD16) JR_NZ(RMCD04);
+    AT(CD18) RET();
+
+// ---------------------------------------------------------------------------
+// Level construction
+
+// Placements from the table at 0xD000, each a (column, row) pair: the
+// enemies' records, the turrets' records and cells, the bonus blocks, the
+// barrier column, the mines and their table.
+RMCD19:
+    AT(CD19) LD_rr_nn(HL, IMG_PLACE);
+    AT(CD1C) LD_IX_nn(OBJ_HEAVY);
+    AT(CD20) LD_rr_nn(DE, OBJ_SIZE);
+    AT(CD23) LD_r_n(B, OBJ_HEAVY_COUNT);
+RMCD25:
+    AT(CD25) LD_r_iHL(A);
+    AT(CD26) LD_iIX_r(OBJ_COL, A);
+    AT(CD29) LD_iIX_r(OBJ_HOME, A);
+    AT(CD2C) LD_iIX_r(OBJ_MIN_HOME, A);
+    AT(CD2F) INC_rr(HL);
+    AT(CD30) LD_r_iHL(A);
+    AT(CD31) LD_iIX_r(OBJ_ROW, A);
+    AT(CD34) INC_rr(HL);
+    AT(CD35) LD_iIX_n(OBJ_PATTERN, CELL_SET_HEAVY + FRAME_LEVEL);
+    AT(CD39) LD_iIX_n(OBJ_HITS, 4);
+    AT(CD3D) ADD_IX_DE();
+    AT(CD3F) DJNZ(RMCD25);
+    AT(CD41) LD_r_n(B, OBJ_LIGHT_COUNT);
+RMCD43:
+    AT(CD43) LD_r_iHL(A);
+    AT(CD44) LD_iIX_r(OBJ_COL, A);
+    AT(CD47) LD_iIX_r(OBJ_HOME, A);
+    AT(CD4A) INC_rr(HL);
+    AT(CD4B) LD_r_iHL(A);
+    AT(CD4C) LD_iIX_r(OBJ_ROW, A);
+    AT(CD4F) INC_rr(HL);
+    AT(CD50) LD_iIX_n(OBJ_PATTERN, CELL_SET_LIGHT + FRAME_LEVEL);
+    AT(CD54) LD_iIX_n(OBJ_HITS, 2);
+    AT(CD58) ADD_IX_DE();
+    AT(CD5A) DJNZ(RMCD43);
+    // Turrets: the count waits in the shadow A while A carries the codes.
+    AT(CD5C) LD_IX_nn(TURRET_HEAVY);
+    AT(CD60) LD_rr_nn(DE, TURRET_SIZE);
+    AT(CD63) LD_r_n(A, TURRET_HEAVY_COUNT);
+RMCD65:
+    AT(CD65) EX_AF_AF();
+    AT(CD66) LD_r_iHL(C);
+    AT(CD67) INC_rr(HL);
+    AT(CD68) LD_r_iHL(B);
+    AT(CD69) INC_rr(HL);
+    AT(CD6A) LD_iIX_r(TURRET_COL, C);
+    AT(CD6D) LD_iIX_r(TURRET_ROW, B);
+    AT(CD70) LD_iIX_n(TURRET_HITS, 2);
+    AT(CD74) LD_r_n(A, CELL_HEAVY_TURRET);
+    AT(CD76) OUT_iC_r(A);
+    AT(CD78) INC_r(C);
+    AT(CD79) LD_r_n(A, CELL_HEAVY_TURRET + CELL_STRUCTURE_RIGHT);
+    AT(CD7B) OUT_iC_r(A);
+    AT(CD7D) ADD_IX_DE();
+    AT(CD7F) EX_AF_AF();
+    AT(CD80) DEC_r(A);
+    AT(CD81) JR_NZ(RMCD65);
+    AT(CD83) LD_r_n(A, TURRET_LIGHT_COUNT);
+RMCD85:
+    AT(CD85) EX_AF_AF();
+    AT(CD86) LD_r_iHL(C);
+    AT(CD87) INC_rr(HL);
+    AT(CD88) LD_r_iHL(B);
+    AT(CD89) INC_rr(HL);
+    AT(CD8A) LD_iIX_r(TURRET_COL, C);
+    AT(CD8D) LD_iIX_r(TURRET_ROW, B);
+    AT(CD90) LD_iIX_n(TURRET_HITS, 1);
+    AT(CD94) LD_r_n(A, CELL_LIGHT_TURRET);
+    AT(CD96) OUT_iC_r(A);
+    AT(CD98) INC_r(C);
+    AT(CD99) LD_r_n(A, CELL_LIGHT_TURRET + CELL_STRUCTURE_RIGHT);
+    AT(CD9B) OUT_iC_r(A);
+    AT(CD9D) ADD_IX_DE();
+    AT(CD9F) EX_AF_AF();
+    AT(CDA0) DEC_r(A);
+    AT(CDA1) JR_NZ(RMCD85);
+    AT(CDA3) LD_r_n(A, TURRET_MOBILE_COUNT);
+RMCDA5:
+    AT(CDA5) EX_AF_AF();
+    AT(CDA6) LD_r_iHL(C);
+    AT(CDA7) INC_rr(HL);
+    AT(CDA8) LD_r_iHL(B);
+    AT(CDA9) INC_rr(HL);
+    AT(CDAA) LD_iIX_r(TURRET_COL, C);
+    AT(CDAD) LD_iIX_r(TURRET_ROW, B);
+    AT(CDB0) LD_iIX_n(TURRET_HITS, 2);
+    AT(CDB4) LD_r_n(A, CELL_MOBILE_TURRET);
+    AT(CDB6) OUT_iC_r(A);
+    AT(CDB8) INC_r(C);
+    AT(CDB9) LD_r_n(A, CELL_MOBILE_TURRET + CELL_STRUCTURE_RIGHT);
+    AT(CDBB) OUT_iC_r(A);
+    AT(CDBD) ADD_IX_DE();
+    AT(CDBF) EX_AF_AF();
+    AT(CDC0) DEC_r(A);
+    AT(CDC1) JR_NZ(RMCDA5);
+    AT(CDC3) LD_r_n(D, CELL_SOLID);         // the barrier keeps codes from here up
+    AT(CDC5) LD_r_n(E, BONUS_COUNT);
+// Bonus blocks: cells only.
+RMCDC8:
+    AT(CDC8) LD_r_iHL(C);
+    AT(CDC9) INC_rr(HL);
+    AT(CDCA) LD_r_iHL(B);
+    AT(CDCB) INC_rr(HL);
+    AT(CDCC) LD_r_n(A, CELL_BONUS);
+    AT(CDCE) OUT_iC_r(A);
+    AT(CDD0) INC_r(C);
+    AT(CDD1) LD_r_n(A, CELL_BONUS + CELL_STRUCTURE_RIGHT);
+    AT(CDD3) OUT_iC_r(A);
+    AT(CDD5) DEC_r(E);
+    AT(CDD6) JR_NZ(RMCDC8);
+    AT(CDD8) LD_rr_nn(BC, map_Cell(BARRIER_COL, MAP_ROW_TOP));
+// Barrier column: every cell below 0xF0 of column 0x70 becomes barrier;
+// solid terrain is written back as it was.
+RMCDDC:
+    AT(CDDC) IN_r_iC(A);
+    AT(CDDE) CP_r(D);
+    AT(CDDF) JR_NC(RMCDE3);
+    AT(CDE1) LD_r_n(A, CELL_BARRIER);
+RMCDE3:
+    AT(CDE3) OUT_iC_r(A);
+    AT(CDE5) INC_r(B);
+    AT(CDE6) LD_r_r(A, B);
+    AT(CDE7) CP_n(MAP_ROW_BOTTOM + 1);
+    AT(CDE9) JR_NZ(RMCDDC);
+    AT(CDEB) PUSH(HL);                      // the mine pairs, for the mine table
+    AT(CDEC) LD_r_n(E, MINE_COUNT);
+RMCDEE:
+    AT(CDEE) LD_r_iHL(C);
+    AT(CDEF) INC_rr(HL);
+    AT(CDF0) LD_r_iHL(B);
+    AT(CDF1) INC_rr(HL);
+    AT(CDF2) LD_r_n(A, CELL_MINE_L);
+    AT(CDF4) OUT_iC_r(A);
+    AT(CDF6) INC_r(C);
+    AT(CDF7) INC_r(A);                      // CELL_MINE_R
+    AT(CDF8) OUT_iC_r(A);
+    AT(CDFA) DEC_r(E);
+    AT(CDFB) JR_NZ(RMCDEE);
+    AT(CDFD) POP(HL);
+    AT(CDFE) LD_rr_nn(DE, MINE_TABLE);
+    AT(CE01) LD_rr_nn(BC, MINE_COUNT * MINE_SIZE);
+    AT(CE04) LDIR();
+    // (One byte longer than the room before RMCE06: this trace address is
+    // also that routine's first.)
+    AT(CE06) RET();
+
+// Clear: attribute VRAM to 0x27, the work area to 0.
+RMCE06:
+    AT(CE06) LD_rr_nn(BC, IO_ATTR_VRAM);
+    AT(CE09) LD_r_n(A, 0x27);
+    AT(CE0B) LD_r_n(D, 4);
+    AT(CE0D) LD_r_n(E, 0);
+RMCE0F:
+    AT(CE0F) OUT_iC_r(A);
+    AT(CE11) INC_rr(BC);
+    AT(CE12) DEC_r(E);
+    AT(CE13) JR_NZ(RMCE0F);
+    AT(CE15) DEC_r(D);
+    AT(CE16) JR_NZ(RMCE0F);
+    AT(CE18) LD_rr_nn(HL, WORK_BEGIN);
+    AT(CE1B) LD_r_n(A, 0);
+    AT(CE1D) LD_r_n(D, 10);
+    AT(CE1F) LD_r_n(E, 0);
+RMCE21:
+    AT(CE21) LD_iHL_r(A);
+    AT(CE22) INC_rr(HL);
+    AT(CE23) DEC_r(E);
+    AT(CE24) JR_NZ(RMCE21);
+    AT(CE26) DEC_r(D);
+    AT(CE27) JR_NZ(RMCE21);
+    AT(CE29) RET();
+
+// Terrain runs: from IO 0x4000 up, runs of 0xFF and 0x00 in turn, each of
+// its length - 1 cells (mod 256), as many runs as the count says.
+RMCE2A:
+    AT(CE2A) LD_r_n(A, RUN_FIRST_VALUE);
+    AT(CE2C) LD_IX_nn(IMG_RUN_COUNT + 1);
+    AT(CE30) LD_rr_nn(BC, MAP_BEGIN);
+    AT(CE33) LD_HL_inn(RMD100);
+RMCE36:
+    AT(CE36) INC_IX();
+    AT(CE38) LD_r_iIX(E, 0);
+RMCE3B:
+    AT(CE3B) DEC_r(E);
+    AT(CE3C) JR_Z(RMCE43);
+    AT(CE3E) OUT_iC_r(A);
+    AT(CE40) INC_rr(BC);
+    AT(CE41) JR(RMCE3B);
+RMCE43:
+    AT(CE43) DEC_rr(HL);
+    AT(CE44) EX_AF_AF();                    // the run's value waits in the shadow A
+    AT(CE45) LD_r_r(A, H);
+    AT(CE46) OR_r(L);
+    AT(CE47) RET_Z();
+    AT(CE48) EX_AF_AF();
+    AT(CE49) CPL();
+    AT(CE4A) JR(RMCE36);
+
+// Wall shaping of rows 0x41-0xBE, row by row, left to right.
+RMCE4C:
+    AT(CE4C) LD_rr_nn(BC, map_Cell(0, MAP_ROW_TOP + 1));
+RMCE4F:
+    AT(CE4F) IN_r_iC(A);
+    AT(CE51) JR_Z(RMCE56);
+    AT(CE53) CALL(RMCE5D, CE53);
+RMCE56:
+    AT(CE56) INC_rr(BC);
+    AT(CE57) LD_r_r(A, B);
+    AT(CE58) CP_n(MAP_ROW_BOTTOM);
+    AT(CE5A) JR_C(RMCE4F);
+    AT(CE5C) RET();
+
+// Shapes the cell at (C, B) by its neighbours: E = the mask of the non-zero
+// ones (above, below, left, right; columns wrap), the cell = the wall-shape
+// table's code for it.
+RMCE5D:
+    AT(CE5D) LD_r_n(E, 0);
+    AT(CE5F) DEC_r(B);
+    AT(CE60) IN_r_iC(A);
+    AT(CE62) CP_n(0);
+    AT(CE64) JR_Z(RMCE68);
+    AT(CE66) SET_n_r(0, E);
+RMCE68:
+    AT(CE68) INC_r(B);
+    AT(CE69) INC_r(B);
+    AT(CE6A) IN_r_iC(A);
+    AT(CE6C) CP_n(0);
+    AT(CE6E) JR_Z(RMCE72);
+    AT(CE70) SET_n_r(1, E);
+RMCE72:
+    AT(CE72) DEC_r(B);
+    AT(CE73) DEC_r(C);
+    AT(CE74) IN_r_iC(A);
+    AT(CE76) CP_n(0);
+    AT(CE78) JR_Z(RMCE7C);
+    AT(CE7A) SET_n_r(2, E);
+RMCE7C:
+    AT(CE7C) INC_r(C);
+    AT(CE7D) INC_r(C);
+    AT(CE7E) IN_r_iC(A);
+    AT(CE80) CP_n(0);
+    AT(CE82) JR_Z(RMCE86);
+    AT(CE84) SET_n_r(3, E);
+RMCE86:
+    AT(CE86) DEC_r(C);
+    AT(CE87) LD_r_n(D, 0);
+    AT(CE89) LD_rr_nn(HL, IMG_WALLS);
+    AT(CE8C) ADD_HL_DE();
+    AT(CE8D) LD_r_iHL(A);
+    AT(CE8E) OUT_iC_r(A);
+    AT(CE90) RET();
+
+// The game set-up: the map and the work area built, the first steps of the
+// player, the carrier and the enemies, the first view, the base, and the
+// sound generator's start values.
+RMCEA1_Initialize:
+    AT(CEA1) CALL(RMCE06, CEA1);
+    AT(CEA4) CALL(RMCE2A, CEA4);
+    AT(CEA7) CALL(RMCE4C, CEA7);
+    AT(CEAA) CALL(RMCD19, CEAA);
+    AT(CEAD) LD_rr_nn(HL, IMG_VARS);
+    AT(CEB0) LD_rr_nn(DE, WORK_BEGIN);
+    AT(CEB3) LD_rr_nn(BC, GV_SIZE);
+    AT(CEB6) LDIR();
+    AT(CEB8) CALL(RMC2CB, CEB8);
+    AT(CEBB) CALL(RMC55D, CEBB);
+    AT(CEBE) CALL(RMCCB9, CEBE);
+    AT(CEC1) LD_rr_nn(BC, map_Cell(BASE_COL, BASE_ROW));
+    AT(CEC4) LD_r_n(A, CELL_BASE_TOP);
+    AT(CEC6) OUT_iC_r(A);
+    AT(CEC8) INC_r(B);
+    AT(CEC9) INC_r(A);                      // CELL_BASE_MIDDLE
+    AT(CECA) OUT_iC_r(A);
+    AT(CECC) INC_r(B);
+    AT(CECD) LD_r_n(A, CELL_BASE_BOTTOM);
+    AT(CECF) OUT_iC_r(A);
+    AT(CED1) LD_rr_nn(HL, IMG_PSG);
+    AT(CED4) LD_rr_nn(BC, PORT_PSG_SELECT);
+    AT(CED7) LD_r_n(A, 0);
+// Sound-generator registers 0-13 from the table: A = the register, D its
+// value.
+RMCED9:
+    AT(CED9) OUT_iC_r(A);
+    AT(CEDB) LD_r_iHL(D);
+    AT(CEDC) DEC_r(B);                      // the data port
+    AT(CEDD) OUT_iC_r(D);
+    HOST_PSG(A, D);
+    AT(CEDF) INC_r(B);
+    AT(CEE0) CP_n(13);
+    AT(CEE2) JR_Z(RMCEE8);
+    AT(CEE4) INC_r(A);
+    AT(CEE5) INC_rr(HL);
+    AT(CEE6) JR(RMCED9);
+RMCEE8:
+    AT(CEE8) RET();
 
     X1_HOLDER_END
 }
