@@ -277,8 +277,9 @@ void Ed::buf_bs() {
     buf_clampCursor();
     if (m_buf_cpos < 1) return;
     std::memmove(m_buf_pBuf + m_buf_cpos - 1, m_buf_pBuf + m_buf_cpos, size_t(m_buf_lenData - m_buf_cpos));
-    --m_buf_lenData;
+    // Left first: the cursor, one past the shortened data, is still in range.
     buf_moveLeft();
+    --m_buf_lenData;
 }
 
 // ---- Lines and columns -----------------------------------------------------
