@@ -49,6 +49,8 @@ struct EdProbe {
     static void SetColum(Ed& e, int v) { e.m_buf_colum = v; }
     static int CurX(Ed& e, int cur) { return e.buf_GetCurX(cur); }
     static int CurY(Ed& e, int cur) { return e.buf_GetCurY(cur); }
+    static int NextLineHead(Ed& e, int cur) { return e.buf_GetPosNextLineHead(cur); }
+    static int PrevLineHead(Ed& e, int cur) { return e.buf_GetPosPrevLineHead(cur); }
 };
 
 // Built during static initialisation, before or after the framework object
@@ -785,6 +787,13 @@ TEST_F(EdHex, BackspaceFromTheAppendCellOfAFullBuffer) {
     EXPECT_EQ(EdProbe::Byte(ed, kCapacity - 1), 0x79);
 }
 
+TEST_F(EdHex, ReopeningPastAFullBufferReadsNothing) {
+    EdProbe::Fill(ed, 'x', kCapacity, kCapacity);
+    ed.buf_openInputbuf(1);
+    EXPECT_EQ(ed.m_charInputbuf, 0);
+    EXPECT_EQ(ed.m_adrInputbuf, kCapacity);
+}
+
 // ---- A cursor outside the data ----------------------------------------------
 
 TEST_F(EdHex, KeysAfterMovesPastTheEndUseTheClampedCursor) {
@@ -830,6 +839,10 @@ TEST_F(EdHex, BackspaceAfterMovesPastTheEnd) {
 }
 
 TEST_F(EdText, AnEmptyBufferKeepsTheCursorAtZero) {
+    for (int cur : {-1, 0, 1}) {
+        EXPECT_EQ(EdProbe::NextLineHead(ed, cur), 0) << cur;
+        EXPECT_EQ(EdProbe::PrevLineHead(ed, cur), 0) << cur;
+    }
     ed.buf_moveDown();
     EXPECT_EQ(EdProbe::Cpos(ed), 0);
     ed.buf_moveUp();
