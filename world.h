@@ -62,6 +62,7 @@ constexpr unsigned char CELL_HEAD_ENEMY = 0x88;
 // Trails, sparks and debris.
 constexpr unsigned char CELL_TRAIL = 0x11;
 constexpr unsigned char CELL_SHOTS_MET = 0x27;
+constexpr unsigned char CELL_SPARK_SPENT = 0x27;  // where a shot's time ran out
 
 // The carrier, 4 x 2 cells, and the pilot cells of its seat.
 constexpr unsigned char CELL_CARRIER_TL = 0x69;
@@ -184,6 +185,12 @@ constexpr unsigned char SHOT_DOWN_RIGHT = 0x13;
 constexpr unsigned char SHOT_UP = 0x14;
 
 constexpr unsigned char SHOT_LIFE_FIGHTER = 0x10;  // steps of a player's or an enemy's shot
+constexpr unsigned char SHOT_LIFE_TURRET = 0x20;   // steps of a turret's shot
+constexpr unsigned char SHOT_LIFE_CARRIER = 3;     // steps of a shot from the carrier
+
+// Owner marker in L during a shot step: the side of the shot.
+constexpr unsigned char OWNER_PLAYER = 0xFF;
+constexpr unsigned char OWNER_ENEMY = 1;
 
 // Shot table: 12 player-side records (only the first 4 ever filled), then
 // 20 enemy-side records.
@@ -243,6 +250,17 @@ constexpr int BONUS_COUNT = 4;
 // read from the high nibble of the top byte down.
 
 constexpr int SCORE_BYTES = 3;
+
+// Amounts of the score add (packed BCD).
+constexpr unsigned char SCORE_HIT = 0x03;      // an object knocked back, a turret hit
+constexpr unsigned char SCORE_OBJECT = 0x30;   // an object destroyed
+constexpr unsigned char SCORE_TURRET = 0x47;   // a turret destroyed, after its 0x03
+constexpr unsigned char SCORE_BONUS = 0x60;    // a bonus block destroyed
+constexpr unsigned char SCORE_BASE = 0x70;     // the base destroyed
+
+// Explosion level set by every score add and by hits on objects and the
+// carrier.
+constexpr unsigned char EXPLOSION_FULL = 0x20;
 
 constexpr bool bcd_Valid(unsigned char v) { return (v >> 4) <= 9 && (v & 0x0F) <= 9; }
 
