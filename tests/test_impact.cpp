@@ -456,10 +456,10 @@ TEST_F(ImpactTest, ObjectSearchStopsAtTheLastRecord) {
     std::memcpy(&MEM[Effect(4)], fx4, 4);
     std::memcpy(&MEM[Effect(6)], fx6, 4);
     Cell(0x50, 0x80) = 0x81;
-    Aim(PLAYER_SHOT, 0x50, 0x80, SHOT_LEFT);
+    Aim(PLAYER_SHOT, 0x50, 0x80, SHOT_UP_LEFT);
     Step();
-    EXPECT_EQ(Cell(0x50, 0x80), 0x4A);
-    EXPECT_EQ(Rec(Shot(PLAYER_SHOT)), (std::vector<int>{0x50, 0x80, SHOT_LEFT, 0x0F}));
+    EXPECT_EQ(Cell(0x50, 0x80), 0x49);
+    EXPECT_EQ(Rec(Shot(PLAYER_SHOT)), (std::vector<int>{0x50, 0x80, SHOT_UP_LEFT, 0x0F}));
     EXPECT_EQ(std::memcmp(&MEM[Effect(4)], fx4, 4), 0);
     EXPECT_EQ(std::memcmp(&MEM[Effect(6)], fx6, 4), 0);
     EXPECT_EQ(Field(Object(62), OBJ_HITS), 2);
@@ -482,13 +482,15 @@ TEST_F(ImpactTest, TurretSearchStopsAtTheLastRecord) {
     Field(Turret(31), TURRET_COL) = 0x70;
     Field(Turret(31), TURRET_ROW) = 0x90;
     Field(Turret(31), TURRET_HITS) = 2;
+    // Mine records 2 and 3: a search run on with the turrets' stride
+    // would take them for a turret.
     const unsigned char mines[] = {0x60, 0x90, 0x30, 0x95};
-    std::memcpy(&MEM[MINE_TABLE], mines, 4);
+    std::memcpy(&MEM[MINE_TABLE + 2 * MINE_SIZE], mines, 4);
     Cell(0x60, 0x90) = CELL_LIGHT_TURRET;
     Aim(PLAYER_SHOT, 0x60, 0x90, SHOT_LEFT);
     Step();
     EXPECT_EQ(Cell(0x60, 0x90), 0x4A);
-    EXPECT_EQ(std::memcmp(&MEM[MINE_TABLE], mines, 4), 0) << "mine records untouched";
+    EXPECT_EQ(std::memcmp(&MEM[MINE_TABLE + 2 * MINE_SIZE], mines, 4), 0) << "mine records untouched";
     EXPECT_EQ(Field(Turret(31), TURRET_HITS), 2);
 }
 
