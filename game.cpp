@@ -722,7 +722,7 @@ RMC6E8:
     AT(C70F) LD_r_n(A, 0);
     AT(C711) CALL(RM001B, C711);
     AT(C714) LD_BC_inn(RMB610);
-    AT(C718) LD_rr_nn(DE, 0x4001);
+    AT(C718) LD_rr_nn(DE, CELL_SET_PLAYER << 8 | SHOT_UP_LEFT);
     AT(C71B) CP_n(ACT_FIRE_UP_LEFT);
     AT(C71D) JR_NZ(RMC720);
     AT(C71F) INC_r(C);                     // up-left leaves from the top-right cell
