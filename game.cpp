@@ -900,6 +900,42 @@ RMC599:
     AT(C5A6) RET();
 
 // ---------------------------------------------------------------------------
+// Shot impact: debris
+
+// Frees the shot at IX and scatters debris over the 3 x 3 cells around
+// (C, B), the centre first and then clockwise from the cell above; each
+// piece lands only on a cell below 0x30.  Leaves C, B at the up-left cell.
+RMC5A9:
+    AT(C5A9) LD_iIX_n(SHOT_ROW, 0);
+    AT(C5AD) LD_r_n(A, 0x2F);
+    AT(C5AF) CALL(RMC5E3, C5AF);
+    AT(C5B2) DEC_r(B);
+    AT(C5B3) LD_r_n(A, 0x2B);
+    AT(C5B5) CALL(RMC5E3, C5B5);
+    AT(C5B8) INC_r(C);
+    AT(C5B9) LD_r_n(A, 0x26);
+    AT(C5BB) CALL(RMC5E3, C5BB);
+    AT(C5BE) INC_r(B);
+    AT(C5BF) LD_r_n(A, 0x2D);
+    AT(C5C1) CALL(RMC5E3, C5C1);
+    AT(C5C4) INC_r(B);
+    AT(C5C5) LD_r_n(A, 0x24);
+    AT(C5C7) CALL(RMC5E3, C5C7);
+    AT(C5CA) DEC_r(C);
+    AT(C5CB) LD_r_n(A, 0x2E);
+    AT(C5CD) CALL(RMC5E3, C5CD);
+    AT(C5D0) DEC_r(C);
+    AT(C5D1) LD_r_n(A, 0x28);
+    AT(C5D3) CALL(RMC5E3, C5D3);
+    AT(C5D6) DEC_r(B);
+    AT(C5D7) LD_r_n(A, 0x2C);
+    AT(C5D9) CALL(RMC5E3, C5D9);
+    AT(C5DC) DEC_r(B);
+    AT(C5DD) LD_r_n(A, 0x2A);
+    AT(C5DF) CALL(RMC5E3, C5DF);
+    AT(C5E2) RET();
+
+// ---------------------------------------------------------------------------
 // Timed effects
 
 // One debris cell: A = the code, written at (C, B) only over a cell below
@@ -1048,7 +1084,7 @@ RMC6A0:
     AT(C6B7) RET();
 
 // ---------------------------------------------------------------------------
-// Timed effects: ageing and the burst add
+// Timed effects: ageing
 
 // Ages every effect record by one step; at 0 the record is freed and its
 // cell cleared if it still holds the record's code.  The overflow slot is
@@ -1077,6 +1113,366 @@ RMC6E2:
     AT(C6E5) JR_NZ(RMC6C1);
     AT(C6E7) RET();
 
+// ---------------------------------------------------------------------------
+// Shots
+
+// The player's fire, or the carrier's while he sits in it: at most one
+// shot per pass, into a free one of the player-side records 0-3.  E = the
+// kind and D = the firing pose, counted up from kind 1 and pose 0x40.
+RMC6E8:
+    AT(C6E8) LD_IX_nn(GV_PLAYER);
+    AT(C6EC) LD_r_iIX(A, OBJ_MISSILES);
+    AT(C6EF) CP_n(0);
+    AT(C6F1) RET_Z();
+    AT(C6F2) LD_r_iIX(A, OBJ_STATE);
+    AT(C6F5) AND_n(0x7F);                  // inside the carrier counts as standing
+    AT(C6F7) CP_n(STATE_CROUCH);
+    AT(C6F9) RET_NC();
+    AT(C6FA) LD_IY_nn(SHOT_PLAYER);
+    AT(C6FE) LD_rr_nn(DE, SHOT_SIZE);
+    AT(C701) LD_r_n(H, SHOT_PLAYER_USED);
+    AT(C703) LD_r_n(A, 0);
+    AT(C705) CALL(RMC426, C705);
+    // Ran out: IY stands on record 4, which nothing fills.
+    AT(C708) PUSH_IY();
+    AT(C70A) POP(HL);
+    AT(C70B) LD_r_r(A, L);
+    AT(C70C) CP_n(0x10);
+    AT(C70E) RET_Z();
+    AT(C70F) LD_r_n(A, 0);
+    AT(C711) CALL(RM001B, C711);
+    AT(C714) LD_BC_inn(RMB610);
+    AT(C718) LD_rr_nn(DE, CELL_SET_PLAYER << 8 | SHOT_UP_LEFT);
+    AT(C71B) CP_n(ACT_FIRE_UP_LEFT);
+    AT(C71D) JR_NZ(RMC720);
+    AT(C71F) INC_r(C);                     // up-left leaves from the top-right cell
+RMC720:
+    AT(C720) CP_n(ACT_FIRE_DOWN_LEFT);
+    AT(C722) JR_Z(RMC72E);
+    AT(C724) CP_n(ACT_FIRE_LEFT);
+    AT(C726) JR_Z(RMC730);
+    AT(C728) CP_n(ACT_FIRE_UP_LEFT);
+    AT(C72A) RET_NZ();
+    AT(C72B) JP(RMC732);
+RMC72E:
+    AT(C72E) INC_r(E);
+    AT(C72F) INC_r(D);
+RMC730:
+    AT(C730) INC_r(E);
+    AT(C731) INC_r(D);
+RMC732:
+    AT(C732) LD_r_iIX(A, OBJ_STATE);
+    AT(C735) CP_n(STATE_IN_CARRIER);
+    AT(C737) JR_Z(RMC759);
+    AT(C739) LD_iIY_r(SHOT_COL, C);
+    AT(C73C) LD_iIY_r(SHOT_ROW, B);
+    AT(C73F) LD_iIY_r(SHOT_KIND, E);
+    AT(C742) LD_iIY_n(SHOT_TIMER, SHOT_LIFE_FIGHTER);
+    AT(C746) LD_iIX_r(OBJ_PATTERN, D);
+    // The firing pose on the top row at once, at the player's own column.
+    AT(C749) LD_BC_inn(RMB610);
+    AT(C74D) OUT_iC_r(D);
+    AT(C74F) LD_r_r(A, D);
+    AT(C750) ADD_A_n(CELL_SPRITE_RIGHT);
+    AT(C752) INC_r(C);
+    AT(C753) OUT_iC_r(A);
+    AT(C755) DEC_iIX(OBJ_MISSILES);
+    AT(C758) RET();
+// From the carrier: no missile used, the pose unchanged.
+RMC759:
+    AT(C759) LD_BC_inn(RMB602);
+    AT(C75D) LD_iIY_r(SHOT_COL, C);
+    AT(C760) LD_iIY_r(SHOT_ROW, B);
+    AT(C763) LD_iIY_r(SHOT_KIND, E);
+    AT(C766) LD_iIY_n(SHOT_TIMER, SHOT_LIFE_CARRIER);
+    AT(C76A) RET();
+
+// One step of every live shot: the 12 player-side records with the owner
+// marker L = 0xFF, then the 20 enemy-side ones with L = 1.  IX moves on by
+// increments, not by DE: the impact routines leave DE at 4 or 16.
+RMC76B:
+    AT(C76B) LD_IX_nn(SHOT_PLAYER);
+    AT(C76F) LD_r_n(B, SHOT_PLAYER_COUNT);
+RMC771:
+    AT(C771) PUSH(BC);
+    AT(C772) LD_r_iIX(A, SHOT_ROW);
+    AT(C775) CP_n(0);
+    AT(C777) JR_Z(RMC77E);
+    AT(C779) LD_r_n(L, OWNER_PLAYER);
+    AT(C77B) CALL(RMC7A4, C77B);
+RMC77E:
+    AT(C77E) POP(BC);
+    AT(C77F) INC_IX();
+    AT(C781) INC_IX();
+    AT(C783) INC_IX();
+    AT(C785) INC_IX();
+    AT(C787) DJNZ(RMC771);
+    AT(C789) LD_r_n(B, SHOT_ENEMY_COUNT);
+RMC78B:
+    AT(C78B) PUSH(BC);
+    AT(C78C) LD_r_iIX(A, SHOT_ROW);
+    AT(C78F) CP_n(0);
+    AT(C791) JR_Z(RMC798);
+    AT(C793) LD_r_n(L, OWNER_ENEMY);
+    AT(C795) CALL(RMC7A4, C795);
+RMC798:
+    AT(C798) POP(BC);
+    AT(C799) INC_IX();
+    AT(C79B) INC_IX();
+    AT(C79D) INC_IX();
+    AT(C79F) INC_IX();
+    AT(C7A1) DJNZ(RMC78B);
+    AT(C7A3) RET();
+
+// One step of the shot at IX, L = the owner marker: a trail where it
+// stands, then one cell on and its head there.  A cell of 0x30 or above,
+// met before or after the move, goes to the impact routine, which either
+// returns (the shot goes on over it) or ends the shot and returns straight
+// to the loop above.  Cells of 0x10-0x2F are crossed unseen.
+RMC7A4:
+    AT(C7A4) LD_r_iIX(C, SHOT_COL);
+    AT(C7A7) LD_r_iIX(B, SHOT_ROW);
+    AT(C7AA) IN_r_iC(A);
+    AT(C7AC) CP_n(CELL_PASSABLE);
+    AT(C7AE) JR_C(RMC7B7);
+    AT(C7B0) CP_n(CELL_BOUNDARY);
+    AT(C7B2) JR_C(RMC7EC);
+    AT(C7B4) CALL(RMC831, C7B4);
+// The trail by the slope: 0x11 when vertical, else 0x20 + kind leftward,
+// 0x34 - kind rightward.
+RMC7B7:
+    AT(C7B7) LD_r_iIX(A, SHOT_KIND);
+    AT(C7BA) BIT_n_r(2, A);
+    AT(C7BC) JR_Z(RMC7C2);
+    AT(C7BE) LD_r_n(A, CELL_TRAIL);
+    AT(C7C0) JR(RMC7CE);
+RMC7C2:
+    AT(C7C2) CP_n(0x10);
+    AT(C7C4) JR_NC(RMC7CA);
+    AT(C7C6) ADD_A_n(0x20);
+    AT(C7C8) JR(RMC7CE);
+RMC7CA:
+    AT(C7CA) LD_r_r(D, A);
+    AT(C7CB) LD_r_n(A, 0x34);
+    AT(C7CD) SUB_r(D);
+RMC7CE:
+    AT(C7CE) OUT_iC_r(A);
+    AT(C7D0) LD_IY_nn(EFFECT_TABLE);
+    AT(C7D4) LD_rr_nn(DE, EFFECT_SIZE);
+    AT(C7D7) LD_r_n(H, EFFECT_COUNT);
+    AT(C7D9) XOR_r(A);
+    AT(C7DA) CALL(RMC426, C7DA);
+    AT(C7DD) LD_iIY_r(EFFECT_COL, C);
+    AT(C7E0) LD_iIY_r(EFFECT_ROW, B);
+    AT(C7E3) IN_r_iC(A);
+    AT(C7E5) LD_iIY_r(EFFECT_CODE, A);
+    AT(C7E8) LD_iIY_n(EFFECT_TIMER, EFFECT_LIFE_TRAIL);
+// Spent: the spark 0x27, and back to the loop.
+RMC7EC:
+    AT(C7EC) DEC_iIX(SHOT_TIMER);
+    AT(C7EF) CALL_Z(RMC837, C7EF);
+    AT(C7F2) LD_r_iIX(A, SHOT_KIND);
+    AT(C7F5) CP_n(SHOT_UP);
+    AT(C7F7) JR_NZ(RMC7FC);
+    AT(C7F9) DEC_r(B);
+    AT(C7FA) JR(RMC810);
+RMC7FC:
+    AT(C7FC) CP_n(SHOT_DOWN);
+    AT(C7FE) JR_NZ(RMC803);
+    AT(C800) INC_r(B);
+    AT(C801) JR(RMC810);
+RMC803:
+    AT(C803) INC_r(C);
+    AT(C804) CP_n(0x10);
+    AT(C806) JR_NC(RMC80A);
+    AT(C808) DEC_r(C);
+    AT(C809) DEC_r(C);
+RMC80A:
+    AT(C80A) AND_n(0x0F);                  // the row step is the low nibble less 2
+    AT(C80C) ADD_A_r(B);
+    AT(C80D) SUB_n(2);
+    AT(C80F) LD_r_r(B, A);
+RMC810:
+    AT(C810) IN_r_iC(A);
+    AT(C812) CP_n(CELL_PASSABLE);
+    AT(C814) JR_C(RMC81D);
+    AT(C816) CP_n(CELL_BOUNDARY);
+    AT(C818) JR_C(RMC829);
+    AT(C81A) CALL(RMC831, C81A);
+// The head: 0x48 + kind for the player's side, 0x88 + kind for the enemy's.
+RMC81D:
+    AT(C81D) LD_r_iIX(A, SHOT_KIND);
+    AT(C820) ADD_A_n(CELL_HEAD_PLAYER);
+    AT(C822) DEC_r(L);
+    AT(C823) JR_NZ(RMC827);
+    AT(C825) ADD_A_n(CELL_HEAD_ENEMY - CELL_HEAD_PLAYER);
+RMC827:
+    AT(C827) OUT_iC_r(A);
+RMC829:
+    AT(C829) LD_iIX_r(SHOT_COL, C);
+    AT(C82C) LD_iIX_r(SHOT_ROW, B);
+    AT(C82F) RET();
+
+// ---------------------------------------------------------------------------
+// Shot impact
+//
+// Entered from the shot step with IX = the shot, L = the owner marker and
+// (C, B) = the met cell, whose code is 0x30 or above.  A shot that goes on
+// returns to the step, which writes its trail or head over the cell.  A
+// shot that ends drops the step's return point (every path there is made
+// of jumps, with nothing left pushed) so that the final RET goes straight
+// back to the loop over the shot records.
+
+// Classifies the met cell: 0xF0 and above ends the shot.
+RMC831:
+    AT(C831) IN_r_iC(A);
+    AT(C833) CP_n(CELL_SOLID);
+    AT(C835) JR_C(RMC89C);
+// Ends the shot with its spark in its own cell: 0x27 when its time ran
+// out, else by the kind.  A spark, debris or explosion piece already there
+// is kept.
+RMC837:
+    AT(C837) LD_r_iIX(C, SHOT_COL);
+    AT(C83A) LD_r_iIX(B, SHOT_ROW);
+    AT(C83D) LD_r_iIX(A, SHOT_TIMER);
+    AT(C840) CP_n(0);
+    AT(C842) JR_Z(RMC863);
+    AT(C844) LD_r_iIX(A, SHOT_KIND);
+    AT(C847) CP_n(SHOT_UP);
+    AT(C849) JR_NZ(RMC84F);
+    AT(C84B) LD_r_n(A, 0x15);
+    AT(C84D) JR(RMC865);
+RMC84F:
+    AT(C84F) CP_n(SHOT_DOWN);
+    AT(C851) JR_NZ(RMC857);
+    AT(C853) LD_r_n(A, 0x14);
+    AT(C855) JR(RMC865);
+RMC857:
+    AT(C857) CP_n(0x10);
+    AT(C859) JR_NC(RMC85F);
+    AT(C85B) ADD_A_n(0x23);
+    AT(C85D) JR(RMC865);
+RMC85F:
+    AT(C85F) ADD_A_n(0x17);
+    AT(C861) JR(RMC865);
+RMC863:
+    AT(C863) LD_r_n(A, CELL_SPARK_SPENT);
+RMC865:
+    AT(C865) LD_r_r(E, A);
+    AT(C866) IN_r_iC(A);
+    AT(C868) CP_n(CELL_PASSABLE);
+    AT(C86A) JR_C(RMC876);
+    AT(C86C) CP_n(CELL_PLAYER_SIDE);
+    AT(C86E) JR_NC(RMC876);
+    AT(C870) AND_n(0x0F);
+    AT(C872) CP_n(4);                      // trails (low nibble 1-3) give way
+    AT(C874) JR_NC(RMC896);
+RMC876:
+    AT(C876) LD_r_r(A, E);
+    AT(C877) OUT_iC_r(A);
+    AT(C879) LD_IY_nn(EFFECT_TABLE);
+    AT(C87D) LD_rr_nn(DE, EFFECT_SIZE);
+    AT(C880) LD_r_n(H, EFFECT_COUNT);
+    AT(C882) LD_r_n(A, 0);
+    AT(C884) CALL(RMC426, C884);
+    AT(C887) LD_iIY_r(EFFECT_COL, C);
+    AT(C88A) LD_iIY_r(EFFECT_ROW, B);
+    AT(C88D) IN_r_iC(A);
+    AT(C88F) LD_iIY_r(EFFECT_CODE, A);
+    AT(C892) LD_iIY_n(EFFECT_TIMER, EFFECT_LIFE_SPARK);
+// Frees the shot and returns past the shot step.
+RMC896:
+    AT(C896) LD_iIX_n(SHOT_ROW, 0);
+    AT(C89A) DROPRET();
+    AT(C89B) RET();
+
+// Below 0xF0, by class: boundary codes and the shot's own side let it go
+// on; structures, shot heads and carrier cells have routines of their own;
+// what is left is a sprite cell of the other side.
+RMC89C:
+    AT(C89C) CP_n(CELL_PLAYER_SIDE);
+    AT(C89E) JP_C(RMCA8E);
+    AT(C8A1) CP_n(CELL_STRUCTURE);
+    AT(C8A3) JP_NC(RMC9F1);
+    AT(C8A6) LD_r_r(D, A);
+    AT(C8A7) XOR_r(L);
+    AT(C8A8) CP_n(0x80);                   // bit 7 against the owner marker's
+    AT(C8AA) JP_NC(RMCA8E);
+    AT(C8AD) LD_r_r(A, D);
+    AT(C8AE) AND_n(0x0F);
+    AT(C8B0) CP_n(9);
+    AT(C8B2) LD_r_r(A, D);
+    AT(C8B3) JP_NC(RMC983);
+    AT(C8B6) LD_r_n(A, EXPLOSION_START);
+    AT(C8B8) LD_inn_A(RMB60F);
+    // To the sprite's top-left cell.
+    AT(C8BB) LD_r_r(A, D);
+    AT(C8BC) BIT_n_r(4, A);
+    AT(C8BE) JR_Z(RMC8C1);
+    AT(C8C0) DEC_r(C);
+RMC8C1:
+    AT(C8C1) AND_n(0x0F);
+    AT(C8C3) CP_n(FRAME_AIR_SAME);
+    AT(C8C5) JR_C(RMC8C8);
+    AT(C8C7) DEC_r(B);
+// The object whose top-left cell is (C, B), among all 63 records; none:
+// the shot goes on.
+RMC8C8:
+    AT(C8C8) LD_IY_nn(OBJ_TABLE);
+    AT(C8CC) LD_rr_nn(DE, OBJ_SIZE);
+    AT(C8CF) LD_r_n(H, OBJ_COUNT);
+RMC8D1:
+    AT(C8D1) LD_r_r(A, B);
+    AT(C8D2) CALL(RMC426, C8D2);
+    AT(C8D5) LD_r_r(A, H);
+    AT(C8D6) CP_n(0);
+    AT(C8D8) RET_Z();
+    AT(C8D9) LD_r_iIY(A, OBJ_COL);
+    AT(C8DC) CP_r(C);
+    AT(C8DD) JR_Z(RMC8E6);
+    AT(C8DF) ADD_IY_DE();
+    AT(C8E1) DEC_r(H);
+    // With no record left the search ends here: searched on with a count
+    // of 0 it would run 256 records past the table.
+    AT(C8E2) JR_NZ(RMC8D1);
+    AT(C8E4) RET();
+// Hit: knocked back while hits are left, else destroyed.
+RMC8E6:
+    AT(C8E6) DEC_iIY(OBJ_HITS);
+    AT(C8E9) JP_NZ(RMC93B);
+    AT(C8EC) LD_iIY_n(OBJ_ROW, 0);
+    AT(C8F0) LD_iIX_n(SHOT_ROW, 0);
+    // Explosion pieces over the 2 x 2 block, whatever it holds.
+    AT(C8F4) LD_IY_nn(EFFECT_TABLE);
+    AT(C8F8) LD_rr_nn(DE, EFFECT_SIZE);
+    AT(C8FB) LD_r_n(H, EFFECT_COUNT);
+    AT(C8FD) LD_r_n(A, 0x2A);
+    AT(C8FF) OUT_iC_r(A);
+    AT(C901) CALL(RMC926, C901);
+    AT(C904) INC_r(C);
+    AT(C905) LD_r_n(A, 0x26);
+    AT(C907) OUT_iC_r(A);
+    AT(C909) CALL(RMC926, C909);
+    AT(C90C) INC_r(B);
+    AT(C90D) LD_r_n(A, 0x24);
+    AT(C90F) OUT_iC_r(A);
+    AT(C911) CALL(RMC926, C911);
+    AT(C914) DEC_r(C);
+    AT(C915) LD_r_n(A, 0x28);
+    AT(C917) OUT_iC_r(A);
+    AT(C919) CALL(RMC926, C919);
+    AT(C91C) DROPRET();
+    // A fifth record at the bottom-left cell: code 0 for an enemy's shot,
+    // else the score's top byte after the add.
+    AT(C91D) XOR_r(A);
+    AT(C91E) DEC_r(L);
+    AT(C91F) JR_Z(RMC926);
+    AT(C921) LD_r_n(A, SCORE_OBJECT);
+    AT(C923) CALL(RMCBCD, C923);
+
+// ---------------------------------------------------------------------------
+// Timed effects: the burst add
+
 // Adds the effect {C, B, A, 0x20}, searching on from IY with H records
 // left.  With none left (the burst's previous effect went into the
 // overflow slot) the search is skipped and the overflow slot is written
@@ -1096,6 +1492,223 @@ RMC926:
     AT(C935) LD_iIY_r(EFFECT_CODE, A);
     AT(C938) LD_iIY_n(EFFECT_TIMER, EFFECT_LIFE_DEBRIS);
     AT(C93C) RET();
+
+// ---------------------------------------------------------------------------
+// Shot impact, continued
+
+// Knock-back of the object at IY that survived the hit: one column the way
+// the shot flies (vertical shots too), four times the shot's row step, and
+// one object step at once.  Then the shot ends with its spark.
+RMC93B:
+    AT(C93B) LD_r_iIX(A, SHOT_KIND);
+    AT(C93E) CP_n(0x10);
+    AT(C940) LD_r_n(A, 1);
+    AT(C942) JR_NC(RMC946);
+    AT(C944) LD_r_n(A, 0xFF);
+RMC946:
+    AT(C946) LD_iIY_r(OBJ_DX, A);
+    AT(C949) LD_r_iIX(A, SHOT_KIND);
+    AT(C94C) CP_n(SHOT_UP);
+    AT(C94E) JR_Z(RMC95F);
+    AT(C950) CP_n(SHOT_DOWN);
+    AT(C952) JR_Z(RMC963);
+    AT(C954) AND_n(0x0F);
+    AT(C956) SUB_n(2);
+    AT(C958) SLA_r(A);
+    AT(C95A) SLA_r(A);
+    AT(C95C) JP(RMC965);
+RMC95F:
+    AT(C95F) LD_r_n(A, 0xFC);
+    AT(C961) JR(RMC965);
+RMC963:
+    AT(C963) LD_r_n(A, 4);
+RMC965:
+    AT(C965) LD_iIY_r(OBJ_DY, A);
+    AT(C968) PUSH(BC);
+    AT(C969) PUSH(HL);
+    AT(C96A) PUSH_IX();
+    AT(C96C) PUSH_IY();
+    AT(C96E) POP_IX();
+    AT(C970) CALL(RMC00D, C970);
+    AT(C973) POP_IX();
+    AT(C975) POP(HL);
+    AT(C976) POP(BC);
+    AT(C977) LD_r_r(A, L);
+    AT(C978) INC_r(A);                     // owner marker 0xFF: the player's shot scores
+    AT(C979) JR_NZ(RMC980);
+    AT(C97B) LD_r_n(A, SCORE_HIT);
+    AT(C97D) CALL(RMCBCD, C97D);
+RMC980:
+    AT(C980) JP(RMC837);
+
+// Codes with a low nibble of 9 or more on the other side: a shot head
+// (high nibble 4, 8 or 9) meets the shot; anything else is a carrier cell.
+RMC983:
+    AT(C983) AND_n(0xF0);
+    AT(C985) CP_n(0x40);
+    AT(C987) JR_Z(RMC992);
+    AT(C989) CP_n(0x80);
+    AT(C98B) JR_Z(RMC992);
+    AT(C98D) CP_n(0x90);
+    AT(C98F) LD_r_r(A, D);
+    AT(C990) JR_NZ(RMC9C9);
+// The first shot record standing on the met cell, of either side; none:
+// the shot goes on.
+RMC992:
+    AT(C992) LD_IY_nn(SHOT_TABLE);
+    AT(C996) LD_r_n(H, SHOT_COUNT);
+    AT(C998) LD_rr_nn(DE, SHOT_SIZE);
+RMC99B:
+    AT(C99B) LD_r_r(A, B);
+    AT(C99C) CALL(RMC426, C99C);
+    AT(C99F) LD_r_r(A, H);
+    AT(C9A0) CP_n(0);
+    AT(C9A2) RET_Z();
+    AT(C9A3) LD_r_iIY(A, SHOT_COL);
+    AT(C9A6) CP_r(C);
+    AT(C9A7) JR_Z(RMC9AF);
+    AT(C9A9) ADD_IY_DE();
+    AT(C9AB) DEC_r(H);
+    AT(C9AC) JR_NZ(RMC99B);                // none left: no search with a count of 0
+    AT(C9AE) RET();
+// Both shots end; the mark 0x27 where they met.  No score.
+RMC9AF:
+    AT(C9AF) LD_iIX_n(SHOT_ROW, 0);
+    AT(C9B3) LD_iIY_n(SHOT_ROW, 0);
+    AT(C9B7) LD_IY_nn(EFFECT_TABLE);
+    AT(C9BB) LD_rr_nn(DE, EFFECT_SIZE);
+    AT(C9BE) LD_r_n(H, EFFECT_COUNT);
+    AT(C9C0) LD_r_n(A, CELL_SHOTS_MET);
+    AT(C9C2) OUT_iC_r(A);
+    AT(C9C4) CALL(RMC926, C9C4);
+    AT(C9C7) DROPRET();
+    AT(C9C8) RET();
+
+// An enemy shot on the carrier: a pilot cell costs a fighter hit, any other
+// carrier cell a carrier hit, both without a floor.  The shot ends.
+RMC9C9:
+    AT(C9C9) CP_n(CELL_ENEMY_SIDE);
+    AT(C9CB) JP_NC(RMCA8E);
+    AT(C9CE) CP_n(CELL_CARRIER_TL);
+    AT(C9D0) JP_C(RMCA8E);
+    AT(C9D3) LD_r_n(A, EXPLOSION_START);
+    AT(C9D5) LD_inn_A(RMB60F);
+    AT(C9D8) LD_IY_nn(WORK_BEGIN);
+    AT(C9DC) LD_r_r(A, D);
+    AT(C9DD) CP_n(CELL_PILOT_L);
+    AT(C9DF) JR_Z(RMC9EB);
+    AT(C9E1) CP_n(CELL_PILOT_R);
+    AT(C9E3) JR_Z(RMC9EB);
+    AT(C9E5) DEC_iIY(GV_CARRIER_HITS - WORK_BEGIN);
+    AT(C9E8) JP(RMC837);
+RMC9EB:
+    AT(C9EB) DEC_iIY(GV_PLAYER + OBJ_HITS - WORK_BEGIN);
+    AT(C9EE) JP(RMC837);
+
+// Structures, either side: 0xE0-0xEF let the shot go on; an enemy shot
+// ends unharmed; a player's shot picks the barrier, base, bonus block or
+// turret by the low nibble.
+RMC9F1:
+    AT(C9F1) CP_n(CELL_UNUSED);
+    AT(C9F3) JP_NC(RMCA8E);
+    AT(C9F6) LD_r_r(D, A);
+    AT(C9F7) LD_r_r(A, L);
+    AT(C9F8) CP_n(OWNER_ENEMY);
+    AT(C9FA) JP_Z(RMC837);
+    AT(C9FD) LD_r_r(A, D);
+    AT(C9FE) CP_n(CELL_BARRIER);
+    AT(CA00) JP_Z(RMCA12);
+    AT(CA03) AND_n(0x0F);
+    AT(CA05) CP_n(CELL_BASE_TOP & 0x0F);
+    AT(CA07) JR_NC(RMCA1B);
+    AT(CA09) CP_n(CELL_BONUS & 0x0F);
+    AT(CA0B) LD_r_r(A, D);
+    AT(CA0C) JP_Z(RMCA77);
+    AT(CA0F) JP(RMCA34);
+
+// Barrier: the spark goes into the met cell itself, knocking it out.
+RMCA12:
+    AT(CA12) LD_iIX_r(SHOT_COL, C);
+    AT(CA15) LD_iIX_r(SHOT_ROW, B);
+    AT(CA18) JP(RMC837);
+
+// Base: all three cells cleared, debris around the middle one.
+RMCA1B:
+    AT(CA1B) LD_rr_nn(BC, map_Cell(BASE_COL, BASE_ROW + 1));
+    AT(CA1E) LD_r_n(A, CELL_EMPTY);
+    AT(CA20) OUT_iC_r(A);
+    AT(CA22) DEC_r(B);
+    AT(CA23) OUT_iC_r(A);
+    AT(CA25) INC_r(B);
+    AT(CA26) INC_r(B);
+    AT(CA27) OUT_iC_r(A);
+    AT(CA29) DEC_r(B);
+    AT(CA2A) CALL(RMC5A9, CA2A);
+    AT(CA2D) DROPRET();
+    AT(CA2E) LD_r_n(A, SCORE_BASE);
+    AT(CA30) CALL(RMCBCD, CA30);
+    AT(CA33) RET();
+
+// Turret, met on either cell: found by its left cell.  Every hit scores;
+// the last clears both cells and scatters debris.
+RMCA34:
+    AT(CA34) CP_n(CELL_STRUCTURE + CELL_STRUCTURE_RIGHT);
+    AT(CA36) JR_C(RMCA39);
+    AT(CA38) DEC_r(C);
+RMCA39:
+    AT(CA39) LD_IY_nn(TURRET_TABLE);
+    AT(CA3D) LD_rr_nn(DE, TURRET_SIZE);
+    AT(CA40) LD_r_n(H, TURRET_COUNT);
+RMCA42:
+    AT(CA42) LD_r_r(A, B);
+    AT(CA43) CALL(RMC426, CA43);
+    AT(CA46) LD_r_r(A, H);
+    AT(CA47) CP_n(0);
+    AT(CA49) RET_Z();
+    AT(CA4A) LD_r_iIY(A, TURRET_COL);
+    AT(CA4D) CP_r(C);
+    AT(CA4E) JR_Z(RMCA56);
+    AT(CA50) ADD_IY_DE();
+    AT(CA52) DEC_r(H);
+    AT(CA53) JR_NZ(RMCA42);                // none left: no search with a count of 0
+    AT(CA55) RET();
+RMCA56:
+    AT(CA56) LD_r_n(A, SCORE_HIT);
+    AT(CA58) CALL(RMCBCD, CA58);
+    AT(CA5B) DEC_iIY(TURRET_HITS);
+    AT(CA5E) JP_NZ(RMC837);
+    AT(CA61) LD_iIY_n(TURRET_ROW, 0);
+    AT(CA65) LD_r_n(A, CELL_EMPTY);
+    AT(CA67) OUT_iC_r(A);
+    AT(CA69) INC_r(C);
+    AT(CA6A) OUT_iC_r(A);
+    AT(CA6C) DEC_r(C);
+    AT(CA6D) CALL(RMC5A9, CA6D);
+    AT(CA70) DROPRET();
+    AT(CA71) LD_r_n(A, SCORE_TURRET);
+    AT(CA73) CALL(RMCBCD, CA73);
+    AT(CA76) RET();
+
+// Bonus block, met on either cell.
+RMCA77:
+    AT(CA77) CP_n(CELL_STRUCTURE + CELL_STRUCTURE_RIGHT);
+    AT(CA79) JR_C(RMCA7C);
+    AT(CA7B) DEC_r(C);
+RMCA7C:
+    AT(CA7C) LD_r_n(A, SCORE_BONUS);
+    AT(CA7E) CALL(RMCBCD, CA7E);
+    AT(CA81) LD_r_n(A, CELL_EMPTY);
+    AT(CA83) OUT_iC_r(A);
+    AT(CA85) INC_r(C);
+    AT(CA86) OUT_iC_r(A);
+    AT(CA88) DEC_r(C);
+    AT(CA89) CALL(RMC5A9, CA89);
+    AT(CA8C) DROPRET();
+    AT(CA8D) RET();
+
+// No effect: the shot goes on.
+RMCA8E:
+    AT(CA8E) RET();
 
 // ---------------------------------------------------------------------------
 // Panel, score and sound levels

@@ -62,6 +62,7 @@ constexpr unsigned char CELL_HEAD_ENEMY = 0x88;
 // Trails, sparks and debris.
 constexpr unsigned char CELL_TRAIL = 0x11;
 constexpr unsigned char CELL_SHOTS_MET = 0x27;
+constexpr unsigned char CELL_SPARK_SPENT = 0x27;  // where a shot's time ran out
 
 // The carrier, 4 x 2 cells, and the pilot cells of its seat.
 constexpr unsigned char CELL_CARRIER_TL = 0x69;
@@ -244,6 +245,12 @@ constexpr unsigned char SHOT_DOWN_RIGHT = 0x13;
 constexpr unsigned char SHOT_UP = 0x14;
 
 constexpr unsigned char SHOT_LIFE_FIGHTER = 0x10;  // steps of a player's or an enemy's shot
+constexpr unsigned char SHOT_LIFE_TURRET = 0x20;   // steps of a turret's shot
+constexpr unsigned char SHOT_LIFE_CARRIER = 3;     // steps of a shot from the carrier
+
+// Owner marker in L during a shot step: the side of the shot.
+constexpr unsigned char OWNER_PLAYER = 0xFF;
+constexpr unsigned char OWNER_ENEMY = 1;
 
 // Shot table: 12 player-side records (only the first 4 ever filled), then
 // 20 enemy-side records.
@@ -293,7 +300,6 @@ constexpr int TURRET_MOBILE_COUNT = 4;
 // diagonal one.  Its shot may start only on a cell below CELL_PASSABLE.
 constexpr unsigned char TURRET_FIRE_MASK = 0xD1;
 constexpr int TURRET_STRAIGHT_BIT = 3;
-constexpr unsigned char SHOT_LIFE_TURRET = 0x20;   // steps of a turret's shot
 
 // Mobile turret move: the timer is renewed from a random byte when its low
 // three bits reach 0; bit 3 set moves the turret up, clear down.
