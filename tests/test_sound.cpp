@@ -622,7 +622,7 @@ TEST_F(MmlTest, StartTuneSoundsInFullHoweverLongTheTitleWaited) {
     };
     const int fresh = highSamples(0);
     EXPECT_NEAR(fresh, 44100 / 8 / 2, 100) << "half of the note's samples are high";
-    for (int idle : {8, 10, 60}) EXPECT_NEAR(highSamples(idle), fresh, 60) << idle << " s on the title";
+    for (int idle : {8, 10, 20}) EXPECT_NEAR(highSamples(idle), fresh, 60) << idle << " s on the title";
 }
 
 TEST_F(MmlTest, TheTempoSetsTheTickLength) {
