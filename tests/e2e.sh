@@ -30,22 +30,30 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# The server picks a free display itself and writes its number once it
-# takes connections; then it must answer a client.
+# A display of its own, from a range the suite's shared server and the
+# desktop do not use: a number whose lock file is free, taken once the
+# server holding it is ours (its lock names it) and answers a client.
 e2e_start_server() {
-    local fifo="$E2E_TMP/displayfd" number=""
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_XVFB=$!
-    read -r -t 20 number <"$fifo" || true
-    [ -n "$number" ] || { cat "$E2E_TMP/xvfb.log" >&2; echo "FAIL: no X server" >&2; exit 1; }
-    export DISPLAY=":$number"
-    for _ in $(seq 1 100); do
-        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-        sleep 0.1
+    local n
+    for _ in $(seq 1 30); do
+        n=$((200 + RANDOM % 600))
+        [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+        E2E_XVFB=$!
+        for _ in $(seq 1 100); do
+            kill -0 "$E2E_XVFB" 2>/dev/null || break
+            if [ -e "/tmp/.X$n-lock" ] && [ "$(tr -d ' ' <"/tmp/.X$n-lock")" = "$E2E_XVFB" ] &&
+                DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            sleep 0.1
+        done
+        e2e_end "$E2E_XVFB"
+        E2E_XVFB=""
     done
     cat "$E2E_TMP/xvfb.log" >&2
-    echo "FAIL: the X server on $DISPLAY does not answer" >&2
+    echo "FAIL: no X server of its own" >&2
     exit 1
 }
 e2e_start_server
