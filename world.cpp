@@ -3,6 +3,8 @@
 // start-up (which warns about one and runs on).
 #include "world.h"
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -237,12 +239,12 @@ WORLD_CHECK world_CheckImage(const unsigned char* img, long len) {
 }
 
 void world_WarnLoadedImage(const char* fname) {
-    FILE* fp = std::fopen(fname, "rb");
-    if (!fp) return;
-    std::fseek(fp, 0, SEEK_END);
-    long len = std::ftell(fp);
-    std::fclose(fp);
-    if (len < 0) return;
+    // Only a regular file has a size to check, and its size is read without
+    // opening it: a named pipe would block the open, a directory has no
+    // size.  For anything else the loader's own refusal stands.
+    struct stat st;
+    if (stat(fname, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    long len = long(st.st_size);
     // A file too big for the room was not loaded; the check stops at its size.
     WORLD_CHECK r = world_CheckImage(len < IMG_ROOM ? &MEM[IMG_BASE] : nullptr, len);
     if (r.rule != RULE_OK) std::fprintf(stderr, "warning: %s: %s\n", fname, r.msg);

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,8 +12,16 @@
 
 namespace {
 
+// Below 2^31 a side, the count of floats always fits a size_t.
 size_t bitmap_Floats(int width, int height) {
     return width > 0 && height > 0 ? size_t(width) * size_t(height) * 4 : 0;
+}
+
+// The pixel memory, or null when it cannot be had (also when its size in
+// bytes does not fit a size_t).
+float* bitmap_Alloc(size_t floats) {
+    if (floats > SIZE_MAX / sizeof(float)) return nullptr;
+    return static_cast<float*>(std::malloc(floats > 0 ? floats * sizeof(float) : 1));
 }
 
 }  // namespace
@@ -23,10 +32,13 @@ Bitmap::Bitmap(int width, int height, int type, bool nearest_linear) {
     m_width = width;
     m_height = height;
     size_t floats = bitmap_Floats(width, height);
-    m_pBuf = static_cast<float*>(std::malloc(floats > 0 ? floats * sizeof(float) : 1));
+    m_pBuf = bitmap_Alloc(floats);
     if (!m_pBuf) {
+        // The program cannot draw: it stops, with exit code 0 like every
+        // other early stop.
         std::fprintf(stderr, "error @Bitmap::Bitmap() no memory for %d x %d pixels\n", width, height);
-        std::exit(1);
+        std::fflush(stderr);
+        std::exit(0);
     }
     int filter = nearest_linear ? GL_LINEAR : GL_NEAREST;
     m_pTexture = new Texture(GL_TEXTURE_2D, GL_RGBA32F, m_width, m_height, filter, filter, GL_REPEAT, GL_REPEAT);

@@ -3,26 +3,32 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace File {
 
 namespace {
 
+// The one message of the helpers: the file cannot be opened or read.
+void file_Error(const char* fname) { std::printf("File error [%s]\n", fname); }
+
 FILE* file_Open(const char* fname, const char* mode) {
     FILE* fp = std::fopen(fname, mode);
-    if (!fp) std::printf("File error [%s]\n", fname);
+    if (!fp) file_Error(fname);
     return fp;
 }
 
 // Size of an open stream by seeking to its end, or -1 when the stream has
-// no usable size (a directory or a pipe reports none; a file beyond INT_MAX
-// does not fit the int lengths of the callers).
-int file_Size(FILE* fp) {
+// no size to read: a directory opens for reading but holds no bytes, a
+// pipe cannot seek.
+long long file_Size(FILE* fp) {
+    struct stat st;
+    if (fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) return -1;
     if (std::fseek(fp, 0, SEEK_END) != 0) return -1;
     long flen = std::ftell(fp);
-    if (flen < 0 || flen > INT_MAX) return -1;
+    if (flen < 0) return -1;
     if (std::fseek(fp, 0, SEEK_SET) != 0) return -1;
-    return int(flen);
+    return flen;
 }
 
 }  // namespace
@@ -39,24 +45,37 @@ bool file_Save(const char* fname, char* pBuf, int lenBuf) {
 bool file_Load(const char* fname, char* pBuf, int lenBuf, int* pLen) {
     FILE* fp = file_Open(fname, "rb+");
     if (!fp) return false;
-    int flen = file_Size(fp);
-    if (flen < 0 || flen >= lenBuf) {
+    long long flen = file_Size(fp);
+    if (flen < 0) {
+        // Opened but not readable as a file: said like a file that is missing.
+        std::fclose(fp);
+        file_Error(fname);
+        return false;
+    }
+    if (flen >= lenBuf) {  // too large for the buffer: refused without a message
         std::fclose(fp);
         return false;
     }
     size_t got = std::fread(pBuf, 1, size_t(flen), fp);  // short reads go unreported
     (void)got;
     std::fclose(fp);
-    *pLen = flen;
+    *pLen = int(flen);
     return true;
 }
 
 bool file_malloc_Load(const char* fname, char** ppBuf, int* pLen) {
     FILE* fp = file_Open(fname, "rb");
     if (!fp) return false;
-    int flen = file_Size(fp);
+    long long flen = file_Size(fp);
+    if (flen < 0 || flen > INT_MAX) {
+        // No size to read, or one the int length cannot hold: nothing can be
+        // loaded, and the user is told so as for a missing file.
+        std::fclose(fp);
+        file_Error(fname);
+        return false;
+    }
     // One byte more than nothing, so an empty file still gets a buffer.
-    char* buf = flen < 0 ? nullptr : static_cast<char*>(std::malloc(flen > 0 ? size_t(flen) : 1));
+    char* buf = static_cast<char*>(std::malloc(flen > 0 ? size_t(flen) : 1));
     if (!buf) {
         std::fclose(fp);
         return false;
@@ -65,7 +84,7 @@ bool file_malloc_Load(const char* fname, char** ppBuf, int* pLen) {
     (void)got;
     std::fclose(fp);
     *ppBuf = buf;
-    *pLen = flen;
+    *pLen = int(flen);
     return true;
 }
 

@@ -176,6 +176,24 @@ inline int psg_index4(double x) {
     return int(x) & 15;
 }
 
+// The largest periods the registers hold, in period units: 12 bits of tone,
+// the byte the game writes to R6, 16 bits of envelope (times 16 for its
+// ramp).
+constexpr double kTopTone = 0xFFF;
+constexpr double kTopNoise = 0xFF;
+constexpr double kTopEnvelope = 0xFFFF * 16.0;
+
+// A counter never past the larger of the longest period its register holds
+// and its own period.  Only a period shorter than one sample drives a
+// counter there; without the bound it would run away while such a period
+// stands (channel A's period is 0 from the start) and need seconds to come
+// back once a real period is written.  Every longer period keeps its
+// counter within itself, so this changes nothing it plays.
+inline double psg_bound(double count, double period, double top) {
+    const double bound = period > top ? period : top;
+    return count > bound ? bound : count;
+}
+
 // Level of one channel: its square-wave bit, the noise, then the volume or
 // the envelope.
 inline double psg_level(const psg_Tone& t, double period, double count, double ve) {
@@ -208,8 +226,9 @@ double psg_generate1Step(double rate) {
     cc += 1;
     cn += 1;
     ce += 1;
-    // One subtraction per comparison: a period shorter than a sample lets
-    // its counter run away, as the generator always has.
+    // One subtraction per comparison, as the generator always has: a period
+    // shorter than a sample leaves its counter growing, up to the bound
+    // below.
     if (ca > aa) ca -= aa;
     if (cb > ab) cb -= ab;
     if (cc > ac) cc -= ac;
@@ -221,6 +240,11 @@ double psg_generate1Step(double rate) {
         if (psg_E.psg_wave == 8) ce -= ae;  // the falling ramp repeats
         else ce = ae;                       // every other shape holds level 0
     }
+    ca = psg_bound(ca, aa, kTopTone * rate);
+    cb = psg_bound(cb, ab, kTopTone * rate);
+    cc = psg_bound(cc, ac, kTopTone * rate);
+    cn = psg_bound(cn, an, kTopNoise * rate);
+    ce = psg_bound(ce, ae, kTopEnvelope * rate);
     return mix;
 }
 

@@ -69,7 +69,8 @@ extern bool flgUseTbl;
 // Phase counters of the sample path, in output samples: tone A, B, C, noise
 // and envelope.  0 at program start and never reset, so a square wave keeps
 // its phase across notes and the envelope ramp its position across writes.
-// Touched only by psg_generate1Step.
+// None passes the larger of its own period and the longest period its
+// register holds.  Touched only by psg_generate1Step.
 namespace psg {
 extern double ca, cb, cc, cn, ce;
 }

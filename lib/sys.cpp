@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,14 @@ constexpr int kWorkingWinW = 640;
 constexpr int kWorkingWinH = 400;
 
 int sys_Positive(int value, int working) { return value > 0 ? value : working; }
+
+// A canvas side as the texture can hold it: the value, or the working one
+// in place of a side of 0 or below or beyond the texture limit.
+int sys_CanvasSide(int value, int working, int limit) { return value > 0 && value <= limit ? value : working; }
+
+// Software pacing below this many frames a second leaves the program all
+// but still; the rate is kept, but the start-up says so.
+constexpr double kFpsFloor = 1;
 
 // The sound facade of a Sys still under construction: a process that ends
 // inside the constructor closes the device on its way out.
@@ -52,10 +61,26 @@ Sys::Sys(const char* fn) {
     win.OpenWin(win_x, win_y, sys_Positive(win_w, kWorkingWinW), sys_Positive(win_h, kWorkingWinH),
                 sys_Positive(buf_w, kWorkingBufW), sys_Positive(buf_h, kWorkingBufH), caption.c_str());
 
+    // The canvas lives in one texture: a side beyond the driver's limit
+    // would leave every frame empty with a GL error.
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    if (limit > 0 && (win.m_buf_w > limit || win.m_buf_h > limit)) {
+        int w = sys_CanvasSide(win.m_buf_w, kWorkingBufW, limit);
+        int h = sys_CanvasSide(win.m_buf_h, kWorkingBufH, limit);
+        std::fprintf(stderr, "warning: canvas %d x %d is beyond the texture limit of %d: using %d x %d\n",
+                     win.m_buf_w, win.m_buf_h, int(limit), w, h);
+        win.m_buf_w = w;
+        win.m_buf_h = h;
+    }
+
     win.m_Interval = env.GetInt("Interval");
     win.m_Fps = env.GetFloat("Fps");
     win.m_ShowFlg = env.GetInt("ShowFlg") != 0;
     win.m_ShowSec = env.GetFloat("ShowSec");
+    if (win.m_Interval == 0 && win.m_Fps > 0 && win.m_Fps < kFpsFloor)
+        std::fprintf(stderr, "warning: Fps %g is below %g: every frame waits %g s\n", win.m_Fps, kFpsFloor,
+                     1 / win.m_Fps);
 
     m_pFilter = new Filter(env.GetString("filter").c_str());
     m_pBitmap = new Bitmap(win.m_buf_w, win.m_buf_h, GL_RGBA32F, false);
@@ -64,8 +89,10 @@ Sys::Sys(const char* fn) {
     std::string fontShader = env.GetString("FontShader");
     int font_w = env.GetInt("buf_w");
     int font_h = env.GetInt("buf_h");
-    m_pFont = new Font(fontTexture.c_str(), fontShader.c_str(), sys_Positive(font_w, win.m_buf_w),
-                       sys_Positive(font_h, win.m_buf_h));
+    // The font's screen is the canvas, also where the canvas took other sizes.
+    int fontLimit = limit > 0 ? int(limit) : INT_MAX;
+    m_pFont = new Font(fontTexture.c_str(), fontShader.c_str(), sys_CanvasSide(font_w, win.m_buf_w, fontLimit),
+                       sys_CanvasSide(font_h, win.m_buf_h, fontLimit));
 
     m_keyCloseHi = (env.GetInt("KeyClose") >> 8) & 0xFF;
     m_keyCloseLo = env.GetInt("KeyClose") & 0xFF;

@@ -29,6 +29,11 @@ uint64_t tm0, tm1;
 // Software pacing sleeps until this long before the deadline, then spins:
 // sleeping overshoots by up to a fraction of a millisecond.
 constexpr double kSpinSec = 0.001;
+// It sleeps in slices of at most this long and ends the wait as soon as a
+// quit is on its way, so that however low the rate, the program answers.
+constexpr double kSliceSec = 0.01;
+// Escape ends every screen of the program: its press cuts a wait short.
+constexpr int kQuitVk = 0x1B;
 
 const char* win_String(GLenum name) {
     const GLubyte* s = glGetString(name);
@@ -215,9 +220,10 @@ bool Win::SwapBuffer() {
     if (m_Interval != 0) return result;
 
     // Software pacing: at least 1/Fps seconds between the ends of two
-    // waits.  A rate of 0 or below does not pace.  Each round starts where
-    // the last one ended (tm0 = tm1): a second read would drop the time of
-    // one read per round, and a spin of many rounds would overrun.
+    // waits.  A rate of 0 or below does not pace; a tiny one gives a period
+    // of up to infinity, which is safe here.  Each round starts where the
+    // last one ended (tm0 = tm1): a second read would drop the time of one
+    // read per round, and a spin of many rounds would overrun.
     double period = m_Fps > 0 ? 1 / m_Fps : 0;
     m_timerFrame = 0;
     for (;;) {
@@ -226,8 +232,13 @@ bool Win::SwapBuffer() {
         m_timerFrame += double(tm1 - tm0) / double(m_frequency);
         tm0 = tm1;
         if (m_timerFrame >= period) break;
-        // Yield the processor while the deadline is far.
-        if (period - m_timerFrame > kSpinSec) pf_time_Sleep(period - m_timerFrame - kSpinSec);
+        // Yield the processor while the deadline is far, a slice at a time;
+        // a quit on its way ends the wait, and the next frame takes it.
+        double far = period - m_timerFrame - kSpinSec;
+        if (far > 0) {
+            if (pf_window_QuitPending(kQuitVk)) break;
+            pf_time_Sleep(far < kSliceSec ? far : kSliceSec);
+        }
     }
     return result;
 }

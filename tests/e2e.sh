@@ -1,7 +1,8 @@
 # Shared steps of the end-to-end tests: sourced by tests/e2e_*.sh, which are
-# given the run directory as their first argument.  They drive the real
-# program in the X display the suite runs under (./test.sh starts one), or
-# in a virtual display of their own when there is none.
+# given the run directory as their first argument.  Each test drives the
+# real program in an X server of its own, started here and waited for
+# until it answers: a server shared with the rest of the suite has served
+# hundreds of test windows by then.  A failure prints what the test saw.
 set -euo pipefail
 
 E2E_RUN_DIR=$(cd "$1" && pwd)
@@ -9,26 +10,80 @@ E2E_TMP=$(mktemp -d /tmp/qelt-e2e-XXXXXX)
 E2E_PID=""
 E2E_XVFB=""
 
+# Ends a process of ours: the end signal, then, if it has not answered
+# within two seconds, the kill; waits for it either way.
+e2e_end() {
+    local pid=$1
+    kill -TERM "$pid" 2>/dev/null || return 0
+    for _ in $(seq 1 20); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 e2e_cleanup() {
-    [ -n "$E2E_PID" ] && kill "$E2E_PID" 2>/dev/null || true
-    [ -n "$E2E_XVFB" ] && kill "$E2E_XVFB" 2>/dev/null || true
+    if [ -n "$E2E_PID" ]; then e2e_end "$E2E_PID"; fi
+    if [ -n "$E2E_XVFB" ]; then e2e_end "$E2E_XVFB"; fi
     rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
 
-if [ -z "${DISPLAY:-}" ]; then
-    for n in $(seq 90 120); do
+# A display of its own, from a range the suite's shared server and the
+# desktop do not use: a number whose lock file is free, taken once the
+# server holding it is ours (its lock names it) and answers a client.
+e2e_start_server() {
+    local n
+    for _ in $(seq 1 30); do
+        n=$((200 + RANDOM % 600))
         [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
         E2E_XVFB=$!
-        export DISPLAY=":$n"
-        sleep 1
-        break
+        for _ in $(seq 1 100); do
+            kill -0 "$E2E_XVFB" 2>/dev/null || break
+            if [ -e "/tmp/.X$n-lock" ] && [ "$(tr -d ' ' <"/tmp/.X$n-lock")" = "$E2E_XVFB" ] &&
+                DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            sleep 0.1
+        done
+        e2e_end "$E2E_XVFB"
+        E2E_XVFB=""
     done
-fi
+    cat "$E2E_TMP/xvfb.log" >&2
+    echo "FAIL: no X server of its own" >&2
+    exit 1
+}
+e2e_start_server
+
+# What the test saw, for a failure that happens once in many runs: the
+# program's output so far, whether it still runs, and the server's windows.
+e2e_diagnose() {
+    echo "--- display $DISPLAY; program ${E2E_PID:-(none)}" >&2
+    if [ -n "$E2E_PID" ]; then
+        if kill -0 "$E2E_PID" 2>/dev/null; then echo "still running" >&2; else echo "no longer running" >&2; fi
+    fi
+    echo "--- its standard error:" >&2
+    cat "$E2E_TMP/stderr" >&2 2>/dev/null || true
+    echo "--- its standard output (last 40 lines):" >&2
+    tail -n 40 "$E2E_TMP/stdout" >&2 2>/dev/null || true
+    echo "--- the windows the server lists (id, visible, pid, name):" >&2
+    local visible
+    visible=" $(xdotool search --onlyvisible --name '' 2>/dev/null | tr '\n' ' ')"
+    for id in $(xdotool search --name '' 2>/dev/null); do
+        local v=no
+        [[ "$visible" == *" $id "* ]] && v=yes
+        echo "$id $v $(xdotool getwindowpid "$id" 2>/dev/null || echo -) $(xdotool getwindowname "$id" 2>/dev/null)" >&2
+    done
+    echo "--- the server's log:" >&2
+    cat "$E2E_TMP/xvfb.log" >&2 2>/dev/null || true
+}
 
 fail() {
     echo "FAIL: $*" >&2
+    e2e_diagnose
     exit 1
 }
 

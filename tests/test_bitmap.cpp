@@ -2,11 +2,17 @@
 // its texture holds after an upload.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "bitmap.h"
 #include "gl_test.h"
+#include "support.h"
 #include "texture.h"
+
+// Memory that cannot be had comes back as null under AddressSanitizer too,
+// as it does from the C library.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 
 namespace {
 
@@ -65,6 +71,17 @@ TEST_F(BitmapTest, UploadKeepsValuesUnclamped) {
     EXPECT_EQ(smooth.m_pTexture->m_mag, GL_LINEAR);
     EXPECT_EQ(smooth.m_pTexture->m_format, GL_RGBA32F) << "whatever the type asked";
     EXPECT_EQ(smooth.m_type, GL_RGBA);
+}
+
+// The program cannot draw without its pixels: it stops with a message and
+// exit code 0, like every other early stop.  (INT_MAX a side does not even
+// fit a size in bytes.)
+TEST(BitmapStopTest, PixelsThatCannotBeHadStopWithCode0) {
+    for (int side : {1 << 20, INT_MAX}) {
+        support::Outcome o = support::InChild([side] { Bitmap b(side, side, GL_RGBA32F, false); });
+        EXPECT_EQ(o.code, 0) << side;
+        EXPECT_EQ(o.out, "") << "the message is on standard error";
+    }
 }
 
 }  // namespace

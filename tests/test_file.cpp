@@ -107,27 +107,42 @@ TEST_F(FileTest, ReadOnlyFileFailsTheUpdateOpenOnly) {
 }
 
 TEST_F(FileTest, FilesWithoutAUsableSizeFailTheLoads) {
-    // A directory opens for reading but has no size; a sparse file beyond
-    // INT_MAX does not fit the int lengths.
+    // A directory opens for reading but has no size; a named pipe cannot
+    // seek; a sparse file beyond INT_MAX does not fit the int lengths.  The
+    // user is told, as for a missing file, except that a file too large for
+    // the caller's buffer is refused without a message.
     std::string big = dir + "/big.bin";
     FILE* fp = std::fopen(big.c_str(), "wb");
     ASSERT_EQ(ftruncate(fileno(fp), 3000000000LL), 0);
     std::fclose(fp);
-    for (const std::string& path : {dir, big}) {
+    std::string fifo = dir + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string sub = dir + "/sub";
+    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+
+    for (const std::string& path : {sub, big}) {
         char* p = nullptr;
         int len = 5;
         ::testing::internal::CaptureStdout();
         EXPECT_FALSE(File::file_malloc_Load(path.c_str(), &p, &len)) << path;
-        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File error [" + path + "]\n");
         EXPECT_EQ(p, nullptr);
         EXPECT_EQ(len, 5);
     }
-    char buf[8];
-    int len = 5;
-    ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(File::file_Load(big.c_str(), buf, 8, &len));
-    ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(len, 5);
+    struct Case { std::string path; std::string out; };
+    const Case cases[] = {
+        {sub, "File error [" + sub + "]\n"},    // not opened for update
+        {fifo, "File error [" + fifo + "]\n"},  // opened, but no size
+        {big, ""},                              // too large for the buffer
+    };
+    for (const Case& c : cases) {
+        char buf[8];
+        int len = 5;
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(File::file_Load(c.path.c_str(), buf, 8, &len)) << c.path;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
+        EXPECT_EQ(len, 5);
+    }
 }
 
 TEST_F(FileTest, SaveWritesAndTruncates) {

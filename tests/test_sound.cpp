@@ -298,6 +298,90 @@ TEST_F(GeneratorTest, LevelIndexKeepsTheLowBitsOfNegativeRamps) {
 }
 
 // ---------------------------------------------------------------------------
+// The counters' bound
+
+// The sample path with counters that are never bounded, as the generator
+// was before the bound: what every period of at least one sample must
+// still play, sample for sample.
+struct UnboundedPath {
+    double ca = 0, cb = 0, cc = 0, cn = 0, ce = 0;
+    double Step(double rate) {
+        const double aa = psg_A.ValPeriod * rate, ab = psg_B.ValPeriod * rate, ac = psg_C.ValPeriod * rate;
+        const double an = psg_N.ValPeriod * rate, ae = psg_E.ValPeriod * rate * 16;
+        if (ce > ae) ce -= ae;
+        const double ve = 1 - ce / ae;
+        auto level = [&](const psg_Tone& t, double period, double count) {
+            int bit = t.FlgTone ? (period / 2 > count ? 1 : 0) : 1;
+            if (t.FlgNoise && psg_N.valGenerated) bit = 1 - bit;
+            return g_tblDA[t.FlgEnv ? int(bit * ve * 15) & 15 : (bit ? t.Vol4bit : 0)];
+        };
+        double mix = (level(psg_A, aa, ca) + level(psg_B, ab, cb) + level(psg_C, ac, cc)) / 3;
+        if (mix > 1) mix = 1;
+        ca += 1, cb += 1, cc += 1, cn += 1, ce += 1;
+        if (ca > aa) ca -= aa;
+        if (cb > ab) cb -= ab;
+        if (cc > ac) cc -= ac;
+        if (cn > an) {
+            cn -= an;
+            psg_N.valGenerated = psg_rand() & 1;
+        }
+        if (ce > ae) ce = psg_E.psg_wave == 8 ? ce - ae : ae;
+        return mix;
+    }
+};
+
+// Random writes of every register, the longest periods included, each
+// period at least one sample long: the bounded generator plays them exactly
+// as the unbounded one.
+TEST_F(GeneratorTest, TheBoundChangesNothingThatPeriodsOfASampleOrMorePlay) {
+    auto run = [this](bool bounded) {
+        SetUp();
+        UnboundedPath ref;
+        uint32_t rng = 12345;
+        auto next = [&rng](int lo, int hi) {
+            rng = rng * 1103515245u + 12345u;
+            return lo + int((rng >> 8) % uint32_t(hi - lo + 1));
+        };
+        auto tone = [&](int ch, int period) { Apply({{2 * ch, period & 0xFF}, {2 * ch + 1, period >> 8}}); };
+        auto envelope = [&](int period) { Apply({{11, period & 0xFF}, {12, period >> 8}}); };
+        for (int ch = 0; ch < 3; ++ch) tone(ch, next(3, 0xFFF));
+        Apply({{6, next(3, 0xFF)}});
+        envelope(next(1, 0xFFFF));
+        std::vector<double> out;
+        for (int block = 0; block < 600; ++block) {
+            switch (next(0, 5)) {
+            case 0: tone(next(0, 2), next(0, 1) ? next(3, 0xFFF) : next(3, 40)); break;
+            case 1: Apply({{6, next(3, 0xFF)}}); break;
+            case 2: envelope(next(0, 1) ? next(1, 0xFFFF) : next(1, 20)); break;
+            case 3: Apply({{13, std::vector<int>{0, 8, 0x0E, 0x18}[size_t(next(0, 3))]}}); break;
+            case 4: Apply({{7, next(0, 0x3F)}}); break;
+            default: Apply({{8 + next(0, 2), next(0, 0x1F)}}); break;
+            }
+            for (int i = 0; i < 400; ++i) out.push_back(bounded ? psg_generate1Step(psg_rate) : ref.Step(psg_rate));
+        }
+        return out;
+    };
+    std::vector<double> bounded = run(true), unbounded = run(false);
+    ASSERT_EQ(bounded.size(), unbounded.size());
+    for (size_t i = 0; i < bounded.size(); ++i) ASSERT_EQ(bounded[i], unbounded[i]) << "sample " << i;
+}
+
+// Periods shorter than a sample hold their counters at the bound instead of
+// letting them run away; what they play is unchanged.
+TEST_F(GeneratorTest, CountersStopAtTheLongestPeriodOfTheirRegister) {
+    Apply({{7, 0x00}, {8, 0x1F}, {9, 15}, {13, 8}});  // periods 0, envelope shape 8
+    Mixes(441000);
+    EXPECT_EQ(psg::ca, 0xFFF * psg_rate);
+    EXPECT_EQ(psg::cb, 0xFFF * psg_rate);
+    EXPECT_EQ(psg::cn, 0xFF * psg_rate);
+    EXPECT_EQ(psg::ce, 0xFFFF * 16 * psg_rate);
+    Apply({{6, 2}, {0, 2}});  // still under a sample
+    Mixes(1000);
+    EXPECT_EQ(psg::ca, 0xFFF * psg_rate);
+    EXPECT_EQ(psg::cn, 0xFF * psg_rate);
+}
+
+// ---------------------------------------------------------------------------
 // The info line and the counter-style generators
 
 TEST_F(GeneratorTest, InfoPrintsTheFiveFrequencies) {
@@ -520,6 +604,25 @@ TEST_F(MmlTest, StartTuneSoundsFor64TicksFromItsFirstTick) {
     EXPECT_EQ(tblMML[0].cnt, tblMML[0].len);
     mml_playch(tblMML[0]);  // idle: nothing happens
     EXPECT_EQ(tblMML[0].cnt, 1);
+}
+
+// Channel A's period is 0 until the first tune: however long the title
+// waited, the start tune's one note sounds in full.
+TEST_F(MmlTest, StartTuneSoundsInFullHoweverLongTheTitleWaited) {
+    auto highSamples = [this](int idleSeconds) {
+        SetUp();
+        Mixes(idleSeconds * 44100);
+        sound.mml_play("T60V15o5E0R");
+        int high = 0;
+        for (int i = 0; i < 44100 / 4; ++i) {  // the note lasts 0.125 s
+            mml_Play1Step(1.0 / 44100);
+            high += psg_generate1Step(psg_rate) > 0;
+        }
+        return high;
+    };
+    const int fresh = highSamples(0);
+    EXPECT_NEAR(fresh, 44100 / 8 / 2, 100) << "half of the note's samples are high";
+    for (int idle : {8, 10, 20}) EXPECT_NEAR(highSamples(idle), fresh, 60) << idle << " s on the title";
 }
 
 TEST_F(MmlTest, TheTempoSetsTheTickLength) {

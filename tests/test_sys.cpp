@@ -23,14 +23,24 @@ struct SysTest : ::testing::Test {
     std::string path = "/tmp/qelt-sys-" + std::to_string(getpid()) + ".ini";
     std::unique_ptr<Sys> sys_;
     std::string out;  // standard output of the construction
+    std::string err;  // the warning lines of its standard error (audio drivers add their own lines)
 
     void Build(const std::string& settings) {
         FILE* fp = std::fopen(path.c_str(), "wb");
         std::fputs(settings.c_str(), fp);
         std::fclose(fp);
         ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         sys_ = std::make_unique<Sys>(path.c_str());
+        std::string all = ::testing::internal::GetCapturedStderr();
         out = ::testing::internal::GetCapturedStdout();
+        err.clear();
+        for (size_t at = 0; at < all.size();) {
+            size_t end = all.find('\n', at);
+            end = end == std::string::npos ? all.size() : end + 1;
+            if (all.compare(at, 9, "warning: ") == 0) err += all.substr(at, end - at);
+            at = end;
+        }
     }
     void TearDown() override {
         sys_.reset();
@@ -102,6 +112,64 @@ TEST_F(SysTest, MissingSettingsGiveWorkingSizes) {
     EXPECT_EQ(sys_->m_keyCloseLo, 0);
     EXPECT_EQ(sys_->key.m_limRepeat1st, 0);
     EXPECT_TRUE(sys_->SwapBuffer());
+}
+
+// A canvas side beyond the texture limit would leave every frame empty:
+// the start-up says so in one line and takes the working size for that
+// side, as for a side of 0, and the frames show the canvas.
+TEST_F(SysTest, CanvasBeyondTheTextureLimitTakesTheWorkingSize) {
+    Build(std::string("buf_w 320\nbuf_h 200\nwin_w 320\nwin_h 200\n") + kFiles);
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ASSERT_GT(limit, 0);
+    sys_.reset();
+    const std::string big = std::to_string(limit + 1), lim = std::to_string(limit);
+    struct Case { std::string w, h; int canvasW, canvasH; std::string warning; };
+    const Case cases[] = {
+        {big, "205", 320, 205, "canvas " + big + " x 205 is beyond the texture limit of " + lim + ": using 320 x 205"},
+        {"322", big, 322, 200, "canvas 322 x " + big + " is beyond the texture limit of " + lim + ": using 322 x 200"},
+        {big, big, 320, 200, "canvas " + big + " x " + big + " is beyond the texture limit of " + lim + ": using 320 x 200"},
+        {lim, "8", limit, 8, ""},  // the limit itself is taken
+    };
+    for (const Case& c : cases) {
+        Build("buf_w " + c.w + "\nbuf_h " + c.h + "\nwin_w 320\nwin_h 200\n" + kFiles);
+        EXPECT_EQ(err, c.warning.empty() ? "" : "warning: " + c.warning + "\n");
+        EXPECT_EQ(sys_->m_pBitmap->m_width, c.canvasW) << c.w;
+        EXPECT_EQ(sys_->m_pBitmap->m_height, c.canvasH) << c.h;
+        EXPECT_EQ(sys_->m_scrn_W, c.canvasW / 8);
+        EXPECT_EQ(sys_->m_pFont->m_ScrnW, float(c.canvasW)) << "the font's screen is the canvas";
+        EXPECT_EQ(sys_->m_pFont->m_ScrnH, float(c.canvasH));
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        for (int y = 0; y < c.canvasH; ++y)
+            for (int x = 0; x < c.canvasW; ++x) sys_->m_pBitmap->PutColor(x, y, 1, 1, 1);
+        EXPECT_TRUE(sys_->SwapBuffer());
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.w << " x " << c.h;
+        sys_.reset();
+    }
+}
+
+// A frame rate of software pacing below one frame a second is kept, and
+// reported once at start-up.
+TEST_F(SysTest, RatesBelowOneFrameASecondAreReported) {
+    struct Case { const char* interval; const char* fps; const char* warning; };
+    const Case cases[] = {
+        {"0", "0.0001", "warning: Fps 0.0001 is below 1: every frame waits 10000 s\n"},
+        {"0", "1e-30", "warning: Fps 1e-30 is below 1: every frame waits 1e+30 s\n"},
+        {"0", "0.5", "warning: Fps 0.5 is below 1: every frame waits 2 s\n"},
+        {"0", "1", ""},
+        {"0", "60", ""},
+        {"0", "0", ""},        // no pacing at all
+        {"0", "-5", ""},       // likewise
+        {"1", "0.0001", ""},   // the swap interval paces: the rate is not used
+    };
+    for (const Case& c : cases) {
+        Build(std::string("buf_w 320\nbuf_h 200\nwin_w 320\nwin_h 200\n") + kFiles + "Interval " + c.interval +
+              "\nFps " + c.fps + "\n");
+        EXPECT_EQ(err, c.warning) << c.fps;
+        EXPECT_EQ(sys_->win.m_Fps, double(std::strtof(c.fps, nullptr))) << "kept as it is";
+        sys_.reset();
+    }
 }
 
 TEST_F(SysTest, PrintHexWritesInsideTheLayerOnly) {

@@ -2,9 +2,16 @@
 // close request and the quit, the key-event queue, pacing and statistics.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -259,6 +266,75 @@ TEST_F(WindowTest, RatesOfZeroAndBelowDoNotPace) {
         win.m_Fps = fps;
         for (int i = 0; i < 5; i++) win.SwapBuffer();  // returns: no wait for ever
         EXPECT_GE(win.m_timerFrame, 0);
+    }
+}
+
+// Runs one swap while another thread, after a moment, does what a user
+// would to quit.  A swap that has not returned well after that ends the
+// program as failed, rather than leaving the suite to wait for hours.
+bool SwapWhile(Win& win, const std::function<void()>& quit) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool returned = false;
+    std::thread helper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        quit();
+        std::unique_lock<std::mutex> lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(30), [&] { return returned; })) {
+            std::fprintf(stderr, "FAILED: the paced swap did not end on the quit\n");
+            std::fflush(stderr);
+            _exit(1);
+        }
+    });
+    bool result = win.SwapBuffer();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        returned = true;
+    }
+    cv.notify_one();
+    helper.join();
+    return result;
+}
+
+// A rate far too low for a frame to end on its own: Escape and SIGTERM
+// still end the wait at once (the close box comes the same way as SIGTERM,
+// through the system's queue), and a rate whose period does not fit any
+// whole number of seconds is waited on without an undefined conversion.
+TEST_F(WindowTest, AQuitEndsEvenTheLongestPacedWait) {
+    win.ShowWin();
+    win.m_Interval = 0;
+    win.m_Fps = 0;
+    // Registers the injected key events here, on the main thread.
+    pf_window_InjectKey(win.m_hWnd, 0x41, false, false);
+    ASSERT_TRUE(win.SwapBuffer());
+    TakeQueue();
+    for (double fps : {0.0001, 1e-30, 1e-300}) {
+        win.m_Fps = fps;
+        EXPECT_TRUE(SwapWhile(win, [&] { pf_window_InjectKey(win.m_hWnd, 0x1B, true, false); })) << fps;
+        EXPECT_LT(win.m_timerFrame, 30) << fps;
+        win.m_Fps = 0;
+        EXPECT_TRUE(win.SwapBuffer()) << "the next frame takes the key";
+        std::vector<Event> got = TakeQueue();
+        ASSERT_EQ(got.size(), 1u) << fps;
+        EXPECT_EQ(got[0].vk, 0x1B);
+        pf_window_InjectKey(win.m_hWnd, 0x1B, false, false);
+    }
+    win.m_Fps = 1e-30;
+    EXPECT_TRUE(SwapWhile(win, [] { raise(SIGTERM); })) << "the quit is the next frame's";
+    win.m_Fps = 0;
+    EXPECT_FALSE(win.SwapBuffer());
+    EXPECT_FALSE(win.FlgActive);
+}
+
+// Other keys do not cut a wait short: a paced frame still lasts its period.
+TEST_F(WindowTest, OtherKeysLeaveThePacingAlone) {
+    win.m_Interval = 0;
+    win.m_Fps = 10;
+    win.SwapBuffer();
+    for (int i = 0; i < 3; i++) {
+        pf_window_InjectKey(win.m_hWnd, 0x41, true, false);
+        win.SwapBuffer();
+        EXPECT_GE(win.m_timerFrame, 0.1);
     }
 }
 

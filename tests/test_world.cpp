@@ -2,6 +2,8 @@
 // a small image of its own, and the start-up warning.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -264,6 +266,25 @@ TEST_F(WorldStartUp, ImageTooBigForTheRoomIsNamed) {
 
 TEST_F(WorldStartUp, MissingImageLeavesTheWarningToTheLoader) {
     EXPECT_EQ(StartUp(), "");
+}
+
+// What is not a regular file is refused by the loader, which says so; the
+// warning has no size to check and stays silent.  A named pipe must not
+// block the start (the child is stopped after a few seconds if it does).
+TEST_F(WorldStartUp, DirectoriesAndPipesLeaveTheWarningToTheLoader) {
+    ASSERT_EQ(mkdir("qelt.bin", 0700), 0);
+    EXPECT_EQ(StartUp(), "");
+    ASSERT_EQ(rmdir("qelt.bin"), 0);
+
+    ASSERT_EQ(mkfifo("qelt.bin", 0600), 0);
+    support::Outcome o = support::InChild([] {
+        alarm(5);
+        dup2(1, 2);  // the warning, if any, with the rest of the output
+        world_WarnLoadedImage("qelt.bin");
+        std::printf("returned\n");
+    });
+    EXPECT_EQ(o.code, 99) << "the start-up warning blocked on the pipe";
+    EXPECT_EQ(o.out, "returned\n");
 }
 
 }  // namespace

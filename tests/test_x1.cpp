@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support.h"
@@ -375,6 +376,33 @@ TEST_F(MachineTest, ReturnWithNoReturnPointEndsSilently) {
     Outcome o = InChild([] { test_Run(RM0200_entry); });
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.out, "");
+}
+
+// The test main guards against exactly this: a routine entered so that the
+// process ends with code 0 in the middle of a test.  The test runs itself
+// as a program of its own in which that happens, and that program must
+// fail.
+TEST_F(MachineTest, AnExitInTheMiddleOfATestFailsTheProgram) {
+    if (std::getenv("QELT_TEST_EXIT_EARLY")) {
+        test_Run(RM0200_entry);  // returns with an empty return table: exit code 0
+        std::puts("not reached");
+        return;
+    }
+    std::string cmd = "QELT_TEST_EXIT_EARLY=1 /proc/" + std::to_string(getpid()) +
+                      "/exe --gtest_filter=MachineTest.AnExitInTheMiddleOfATestFailsTheProgram 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_NE(out.find("FAILED: the process ended in MachineTest.AnExitInTheMiddleOfATestFailsTheProgram, "
+                       "before its tests had finished"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("not reached"), std::string::npos) << out;
 }
 
 TEST_F(MachineTest, DropretThenRetReturnsToTheCallersCaller) {

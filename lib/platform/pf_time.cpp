@@ -14,6 +14,9 @@ uint64_t pf_time_Frequency() {
 
 void pf_time_Sleep(double seconds) {
     if (!(seconds > 0)) return;
+    // Whole seconds beyond this do not fit every time_t; nobody waits that long.
+    constexpr double kLongest = 1e9;
+    if (seconds > kLongest) seconds = kLongest;
     timespec ts;
     ts.tv_sec = time_t(seconds);
     ts.tv_nsec = long((seconds - double(ts.tv_sec)) * 1e9);

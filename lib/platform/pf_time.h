@@ -10,6 +10,7 @@ uint64_t pf_time_Counter();
 // Ticks per second of pf_time_Counter; never 0.
 uint64_t pf_time_Frequency();
 
-// Gives the processor away for about `seconds` (nothing for 0 or less).
+// Gives the processor away for about `seconds` (nothing for 0 or less, or
+// not a number; any larger value is safe).  A signal does not cut it short.
 // It may oversleep by the scheduler's slack, typically well under 1 ms.
 void pf_time_Sleep(double seconds);

@@ -282,6 +282,38 @@ bool pf_window_PollEvent(PfEvent* ev) {
     return false;
 }
 
+bool pf_window_QuitPending(int quitVk) {
+    if (s_quitPending) return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+    PfWindow* win = s_window;
+    if (!win || win->closed) return false;
+    // Looked at where they wait; the pump takes them in their order later.
+    SDL_Event seen[64];
+    int n = SDL_PeepEvents(seen, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; i++) {
+        if (seen[i].window.windowID == win->id && seen[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    }
+    if (quitVk <= 0 || quitVk > 255) return false;
+    n = SDL_PeepEvents(seen, 64, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+    for (int i = 0; i < n; i++) {
+        const SDL_KeyboardEvent& k = seen[i].key;
+        SDL_Scancode sc = k.keysym.scancode;
+        bool ours = k.windowID == win->id || k.windowID == 0;
+        if (ours && sc >= 0 && sc < SDL_NUM_SCANCODES && s_vkOfScancode[sc] == quitVk) return true;
+    }
+    if (s_injectType != 0) {
+        n = SDL_PeepEvents(seen, 64, SDL_PEEKEVENT, s_injectType, s_injectType);
+        for (int i = 0; i < n; i++) {
+            const SDL_UserEvent& u = seen[i].user;
+            intptr_t flags = reinterpret_cast<intptr_t>(u.data1);
+            if (u.windowID == win->id && u.code == quitVk && (flags & INJECT_DOWN)) return true;
+        }
+    }
+    return false;
+}
+
 void pf_window_InjectKey(PfWindow* win, int vk, bool down, bool repeat) {
     if (!win || vk <= 0 || vk > 255) return;
     if (s_injectType == 0) {

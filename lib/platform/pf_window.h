@@ -63,6 +63,13 @@ struct PfEvent {
 // discarded and only the quit is reported.
 bool pf_window_PollEvent(PfEvent* ev);
 
+// Whether a quit is on its way without taking any event: a close request
+// whose quit the pump has not yet reported, or, waiting in the system's
+// queue, SIGINT or SIGTERM, the window's close box, or a press of the key
+// quitVk (the program's quit key; 0 for none).  Fetches what the system has
+// for the queue first, so it sees what arrived while the caller slept.
+bool pf_window_QuitPending(int quitVk);
+
 // Queues a key event as if the keyboard had sent it; the pump then treats
 // it like any other.  For tests, which drive the window without a keyboard.
 void pf_window_InjectKey(PfWindow* win, int vk, bool down, bool repeat);
