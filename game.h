@@ -9,7 +9,8 @@
 // Every routine label a test or the main routine may enter.
 #define GAME_ENTRIES(X) \
     X(RM001B) X(RMC000) X(RMC00D) X(RMC1E5) X(RMC253) X(RMC426) \
-    X(RMC430) X(RMC541) X(RMC55D) X(RMC57A) X(RMC5E3) X(RMC6B8) X(RMC926)
+    X(RMC430) X(RMC541) X(RMC55D) X(RMC57A) X(RMC5E3) X(RMC6B8) X(RMC926) \
+    X(RMCEA1_Initialize) X(RMCF00)
 
 enum { GAME_ENTRIES(X1_ENUM) };
 
