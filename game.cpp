@@ -691,6 +691,198 @@ RMC926:
     AT(C93C) RET();
 
 // ---------------------------------------------------------------------------
+// Panel, score and sound levels
+
+// The status panel's values into the G plane, from dot column 240: the
+// PELMO gauge (thrust energy x 2), the MISSILE gauge, the FIGHTER and
+// CARRIER digits and the six score digits, top score byte first.  Every
+// value area is rewritten whole.
+RMCA90:
+    AT(CA90) LD_A_inn(RMB618);
+    AT(CA93) SLA_r(A);
+    AT(CA95) LD_rr_nn(BC, PANEL_PELMO);
+    AT(CA98) CALL(RMCAC7, CA98);
+    AT(CA9B) LD_A_inn(RMB615);
+    AT(CA9E) LD_rr_nn(BC, PANEL_MISSILE);
+    AT(CAA1) CALL(RMCAC7, CAA1);
+    AT(CAA4) LD_A_inn(RMB619);
+    AT(CAA7) LD_rr_nn(BC, PANEL_FIGHTER);
+    AT(CAAA) CALL(RMCAEC, CAAA);
+    AT(CAAD) LD_A_inn(RMB604);
+    AT(CAB0) LD_rr_nn(BC, PANEL_CARRIER);
+    AT(CAB3) CALL(RMCAEC, CAB3);
+    AT(CAB6) LD_rr_nn(BC, PANEL_SCORE);
+    AT(CAB9) LD_rr_nn(HL, GV_SCORE_TOP);
+    AT(CABC) LD_r_n(D, SCORE_BYTES);
+RMCABE:
+    AT(CABE) LD_r_iHL(A);
+    AT(CABF) CALL(RMCB0D, CABF);
+    AT(CAC2) DEC_rr(HL);
+    AT(CAC3) DEC_r(D);
+    AT(CAC4) JR_NZ(RMCABE);
+    AT(CAC6) RET();
+
+// One gauge line: A units at two dots each, from the left, into the 8
+// bytes from BC; the rest of the line cleared.  Exit: BC past the line,
+// E = 0.
+RMCAC7:
+    AT(CAC7) LD_r_n(E, PANEL_GAUGE_BYTES);
+RMCAC9:
+    AT(CAC9) CP_n(PANEL_GAUGE_UNIT);
+    AT(CACB) JR_C(RMCAD8);
+    AT(CACD) SUB_n(PANEL_GAUGE_UNIT);
+    AT(CACF) LD_r_n(D, 0xFF);
+RMCAD1:
+    AT(CAD1) OUT_iC_r(D);
+    AT(CAD3) INC_rr(BC);
+    AT(CAD4) DEC_r(E);
+    AT(CAD5) JR_NZ(RMCAC9);
+    AT(CAD7) RET();
+// 0-3 units left: the partial byte, and A = 0 so that the bytes after it
+// are cleared.
+RMCAD8:
+    AT(CAD8) LD_r_n(D, 0x00);
+    AT(CADA) AND_A();
+    AT(CADB) JR_Z(RMCAD1);
+    AT(CADD) LD_r_n(D, 0xC0);
+    AT(CADF) DEC_r(A);
+    AT(CAE0) JR_Z(RMCAD1);
+    AT(CAE2) LD_r_n(D, 0xF0);
+    AT(CAE4) DEC_r(A);
+    AT(CAE5) JR_Z(RMCAD1);
+    AT(CAE7) LD_r_n(D, 0xFC);
+    AT(CAE9) DEC_r(A);
+    AT(CAEA) JR(RMCAD1);
+
+// One digit glyph: the 8 rows of glyph A from the memory image's digit
+// font into the G plane from BC down.  The offset is 8 x A as a byte, so
+// values from 10 draw the bytes after the font.  BC, DE and HL are kept.
+RMCAEC:
+    AT(CAEC) PUSH(HL);
+    AT(CAED) PUSH(DE);
+    AT(CAEE) PUSH(BC);
+    AT(CAEF) SLA_r(A);
+    AT(CAF1) SLA_r(A);
+    AT(CAF3) SLA_r(A);
+    AT(CAF5) LD_rr_nn(HL, IMG_DIGITS);
+    AT(CAF8) LD_r_n(D, 0);
+    AT(CAFA) LD_r_r(E, A);
+    AT(CAFB) ADD_HL_DE();
+    AT(CAFC) LD_r_n(E, DIGIT_ROWS);
+RMCAFE:
+    AT(CAFE) LD_r_iHL(A);
+    AT(CAFF) OUT_iC_r(A);
+    AT(CB01) INC_rr(HL);
+    AT(CB02) LD_r_r(A, B);
+    AT(CB03) ADD_A_n(GPLANE_ROW_STEP >> 8);
+    AT(CB05) LD_r_r(B, A);
+    AT(CB06) DEC_r(E);
+    AT(CB07) JR_NZ(RMCAFE);
+    AT(CB09) POP(BC);
+    AT(CB0A) POP(DE);
+    AT(CB0B) POP(HL);
+    AT(CB0C) RET();
+
+// The two digits of the packed BCD byte A at BC and BC + 1.  Exit: BC + 2.
+RMCB0D:
+    AT(CB0D) PUSH(AF);
+    AT(CB0E) SRL_A();
+    AT(CB10) SRL_A();
+    AT(CB12) SRL_A();
+    AT(CB14) SRL_A();
+    AT(CB16) CALL(RMCAEC, CB16);
+    AT(CB19) INC_rr(BC);
+    AT(CB1A) POP(AF);
+    AT(CB1B) AND_n(0x0F);
+    AT(CB1D) CALL(RMCAEC, CB1D);
+    AT(CB20) INC_rr(BC);
+    AT(CB21) RET();
+
+// The sound levels of one pass, in this order: R11 from the thrust energy,
+// R9 from the explosion level (lowered by one first), R10 the largest
+// timer of the live player-side shots.  Each write selects the register
+// (E) at 0x1C00, writes the value (A) at 0x1B00 and forwards both.
+RMCB72:
+    AT(CB72) LD_rr_nn(BC, PORT_PSG_SELECT);
+    AT(CB75) LD_A_inn(RMB618);
+    AT(CB78) ADD_A_n(THRUST_ENV_BASE);
+    AT(CB7A) CP_n(THRUST_ENV_MAX + 1);
+    AT(CB7C) JR_C(RMCB80);
+    AT(CB7E) LD_r_n(A, THRUST_ENV_MAX);
+RMCB80:
+    AT(CB80) LD_r_n(E, PSG_REG_ENV_FINE);
+    AT(CB82) OUT_iC_r(E);
+    AT(CB84) DEC_r(B);
+    AT(CB85) OUT_iC_r(A);
+    HOST_PSG(E, A);
+    AT(CB87) INC_r(B);
+    AT(CB88) LD_A_inn(RMB60F);
+    AT(CB8B) CP_n(0);
+    AT(CB8D) JR_Z(RMCB93);
+    AT(CB8F) DEC_r(A);
+    AT(CB90) LD_inn_A(RMB60F);
+RMCB93:
+    AT(CB93) CP_n(EXPLOSION_START);
+    AT(CB95) JR_C(RMCB99);
+    AT(CB97) LD_r_n(A, EXPLOSION_START - 1);
+RMCB99:
+    AT(CB99) SRL_A();
+    AT(CB9B) LD_r_n(E, PSG_REG_LEVEL_B);
+    AT(CB9D) OUT_iC_r(E);
+    AT(CB9F) DEC_r(B);
+    AT(CBA0) OUT_iC_r(A);
+    HOST_PSG(E, A);
+    AT(CBA2) INC_r(B);
+    // B counts the four records that can be live, C keeps the largest timer.
+    AT(CBA3) LD_IX_nn(SHOT_PLAYER);
+    AT(CBA7) LD_rr_nn(DE, SHOT_SIZE);
+    AT(CBAA) LD_rr_nn(BC, SHOT_PLAYER_USED << 8);
+RMCBAD:
+    AT(CBAD) LD_r_iIX(A, SHOT_ROW);
+    AT(CBB0) CP_n(0);
+    AT(CBB2) JR_Z(RMCBBB);
+    AT(CBB4) LD_r_iIX(A, SHOT_TIMER);
+    AT(CBB7) CP_r(C);
+    AT(CBB8) JR_C(RMCBBB);
+    AT(CBBA) LD_r_r(C, A);
+RMCBBB:
+    AT(CBBB) ADD_IX_DE();
+    AT(CBBD) DJNZ(RMCBAD);
+    AT(CBBF) LD_r_r(A, C);
+    AT(CBC0) LD_rr_nn(BC, PORT_PSG_SELECT);
+    AT(CBC3) LD_r_n(E, PSG_REG_LEVEL_C);
+    AT(CBC5) OUT_iC_r(E);
+    AT(CBC7) DEC_r(B);
+    AT(CBC8) OUT_iC_r(A);
+    HOST_PSG(E, A);
+    AT(CBCA) RET();
+
+// Adds the packed BCD amount A to the six-digit score, the decimal carry
+// running up through the three bytes and dropped out of the top one, and
+// starts the explosion sound.  Exit: A = the top score byte, C = the
+// dropped carry; HL kept.
+RMCBCD:
+    AT(CBCD) PUSH(HL);
+    AT(CBCE) LD_rr_nn(HL, GV_SCORE);
+    AT(CBD1) ADD_A_iHL();
+    AT(CBD2) DAA();
+    AT(CBD3) LD_iHL_r(A);
+    AT(CBD4) INC_rr(HL);
+    AT(CBD5) LD_r_iHL(A);
+    AT(CBD6) ADC_A_n(0);
+    AT(CBD8) DAA();
+    AT(CBD9) LD_iHL_r(A);
+    AT(CBDA) INC_rr(HL);
+    AT(CBDB) LD_r_iHL(A);
+    AT(CBDC) ADC_A_n(0);
+    AT(CBDE) DAA();
+    AT(CBDF) LD_iHL_r(A);
+    AT(CBE0) LD_rr_nn(HL, GV_EXPLOSION);
+    AT(CBE3) LD_iHL_n(EXPLOSION_START);
+    AT(CBE5) POP(HL);
+    AT(CBE6) RET();
+
+// ---------------------------------------------------------------------------
 // The frame loop, the end check and the game-over sequence
 
 // The frame loop: one pass reads the input devices once, runs three phases
@@ -839,11 +1031,8 @@ RMC6E8:
 RMCC42:
 RMCCB9:
 RMC76B:
-RMCA90:
-RMCB72:
 RMCBE8:
 RMC60A:
-RMCBCD:
 RMCEA1_Initialize:
     RET();
     // ---- end of stubs ----

@@ -107,6 +107,46 @@ constexpr uint16_t IO_ATTR_VRAM = 0x2000;    // 1024 bytes, filled with 0x27
 constexpr uint16_t IO_TEXT_VRAM = 0x3000;    // 40 x 25
 constexpr uint32_t IO_GPLANE = 0xC000;       // 320 x 200 dots
 
+// Sound-generator registers the sound levels write once per pass.
+constexpr unsigned char PSG_REG_LEVEL_B = 9;    // explosion level
+constexpr unsigned char PSG_REG_LEVEL_C = 10;   // player-side shots in flight
+constexpr unsigned char PSG_REG_ENV_FINE = 11;  // thrust: low byte of the envelope period
+constexpr unsigned char THRUST_ENV_BASE = 0x24; // R11 = thrust energy + this,
+constexpr unsigned char THRUST_ENV_MAX = 0x2E;  //       at most this
+
+// G plane: byte column x (0-39, bit 7 the leftmost of its 8 dots) of dot
+// row y (0-199).  +0x800 is one dot row down inside a character row.
+constexpr int GPLANE_COLS = 40;
+constexpr int GPLANE_ROW_STEP = 0x800;
+constexpr uint16_t gplane_Addr(int x, int y) {
+    return (uint16_t)(IO_GPLANE + x + GPLANE_ROW_STEP * (y & 7) + GPLANE_COLS * (y >> 3));
+}
+
+// Status panel values, all from byte column 30 (dot column 240), right
+// under their labels.  A gauge is one dot row of 8 bytes, two dots per
+// unit; a digit is one glyph of 8 rows; the score is six digits, highest
+// first, drawn from the top score byte down.
+constexpr int PANEL_COL = 30;
+constexpr int PANEL_PELMO_ROW = 82;      // thrust energy x 2
+constexpr int PANEL_MISSILE_ROW = 98;    // missile count
+constexpr int PANEL_FIGHTER_ROW = 112;   // fighter hits, top row of the digit
+constexpr int PANEL_CARRIER_ROW = 128;   // carrier hits
+constexpr int PANEL_SCORE_ROW = 144;     // the six score digits
+constexpr uint16_t PANEL_PELMO = 0xD1AE;
+constexpr uint16_t PANEL_MISSILE = 0xD1FE;
+constexpr uint16_t PANEL_FIGHTER = 0xC24E;
+constexpr uint16_t PANEL_CARRIER = 0xC29E;
+constexpr uint16_t PANEL_SCORE = 0xC2EE;
+static_assert(PANEL_PELMO == gplane_Addr(PANEL_COL, PANEL_PELMO_ROW), "PELMO gauge");
+static_assert(PANEL_MISSILE == gplane_Addr(PANEL_COL, PANEL_MISSILE_ROW), "MISSILE gauge");
+static_assert(PANEL_FIGHTER == gplane_Addr(PANEL_COL, PANEL_FIGHTER_ROW), "FIGHTER digit");
+static_assert(PANEL_CARRIER == gplane_Addr(PANEL_COL, PANEL_CARRIER_ROW), "CARRIER digit");
+static_assert(PANEL_SCORE == gplane_Addr(PANEL_COL, PANEL_SCORE_ROW), "score digits");
+constexpr int PANEL_GAUGE_BYTES = 8;     // 64 dots
+constexpr int PANEL_GAUGE_UNIT = 4;      // units per whole byte
+constexpr int PANEL_SCORE_DIGITS = 6;
+constexpr int DIGIT_ROWS = 8;
+
 // ---------------------------------------------------------------------------
 // Work area: MEM 0xB600-0xBFFF, cleared at every game start.  In every
 // table a record whose second byte (its row) is 0 is free.
@@ -243,6 +283,19 @@ constexpr int BONUS_COUNT = 4;
 // read from the high nibble of the top byte down.
 
 constexpr int SCORE_BYTES = 3;
+constexpr uint16_t GV_SCORE_TOP = GV_SCORE + SCORE_BYTES - 1;  // the highest two digits
+
+// Amounts added to the score (packed BCD), by event.
+constexpr unsigned char SCORE_NONE = 0x00;         // mine blast, game over: sound only
+constexpr unsigned char SCORE_HIT = 0x03;          // an object survives a hit; every turret hit
+constexpr unsigned char SCORE_OBJECT = 0x30;       // an object destroyed
+constexpr unsigned char SCORE_TURRET = 0x47;       // a turret destroyed, after that hit's SCORE_HIT
+constexpr unsigned char SCORE_BONUS = 0x60;        // a bonus block destroyed
+constexpr unsigned char SCORE_BASE = 0x70;         // the base destroyed
+
+// The explosion level every score add and every hit on an object or a
+// carrier cell starts; each sound update lowers it by one.
+constexpr unsigned char EXPLOSION_START = 0x20;
 
 constexpr bool bcd_Valid(unsigned char v) { return (v >> 4) <= 9 && (v & 0x0F) <= 9; }
 
