@@ -2,6 +2,8 @@
 // RMCF84 / RMCF9B, run through the holder as the main routine calls them.
 #include "game_test.h"
 
+#include <algorithm>
+
 namespace {
 
 using game_test::Cell;
@@ -28,6 +30,13 @@ struct FlowTest : ::testing::Test {
         static const std::vector<std::pair<int, int>> w = {
             {7, 0x2F}, {9, 0x31}, {12, 0x80}, {13, 0x03}};
         return w;
+    }
+    // The game-over sequence's four writes came last; the sound levels of
+    // phase 2 may come before them.
+    static bool GameOverSounded(const Host& host) {
+        const auto& w = GameOverSound();
+        return host.psg.size() >= w.size() &&
+               std::equal(w.begin(), w.end(), host.psg.end() - (long)w.size());
     }
     static bool PlayerExploded() {
         return Cell(PLAYER_COL, PLAYER_ROW) == 0x2A && Cell(PLAYER_COL + 1, PLAYER_ROW) == 0x26 &&
@@ -73,10 +82,10 @@ TEST_F(FlowTest, EndsOfAGame) {
         Play();
         if (c.want == ON) {
             EXPECT_EQ(host.frames, 3);
-            EXPECT_TRUE(host.psg.empty());
+            EXPECT_TRUE(host.Writes(12).empty()) << "no game-over sound";
         } else {
             EXPECT_EQ(host.frames, 2) << "phase 1, then the game-over frame";
-            EXPECT_EQ(host.psg, GameOverSound());
+            EXPECT_TRUE(GameOverSounded(host));
             EXPECT_EQ(host.updatesDone, 1);
         }
         EXPECT_EQ(PlayerExploded(), c.want == FIGHTERS);
@@ -115,7 +124,7 @@ TEST_F(FlowTest, TestKeysEndTheGame) {
         host.joy0.now.St = c.start;
         Play();
         EXPECT_EQ(host.frames, 2);
-        EXPECT_EQ(host.psg, GameOverSound());
+        EXPECT_TRUE(GameOverSounded(host));
         EXPECT_EQ(PlayerExploded(), c.exploded);
         EXPECT_EQ(Cell(BASE_COL, BASE_ROW) == 0, c.baseCleared);
     }
@@ -127,7 +136,7 @@ TEST_F(FlowTest, StartPressedWithoutSelectGoesOn) {
     host.joy0.hi.St = host.joy0.now.St = true;
     Play();
     EXPECT_EQ(host.frames, 3);
-    EXPECT_TRUE(host.psg.empty());
+    EXPECT_TRUE(host.Writes(12).empty());
 }
 
 TEST_F(FlowTest, EscapeClosesAndGTogglesTheMapOncePerPress) {
@@ -150,7 +159,7 @@ TEST_F(FlowTest, GameOverAfterAFailedSwapReturnsToTheCaller) {
         host.updates = {{0x1B, 'B'}};
         game_Run(RMCF00_entry);
         bool ok = cnt_sp == 0 && sp == tblAdr && SP == tblSP && host.closes == 1 &&
-                  host.frames == 2 && host.psg == GameOverSound();
+                  host.frames == 2 && host.psg == GameOverSound();  // no phase 2 ran
         std::printf("%s\n", ok ? "returned" : "unbalanced");
     });
     EXPECT_EQ(outcome.code, 99) << "the process ended inside the game";
