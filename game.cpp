@@ -366,6 +366,302 @@ RMC253:
     AT(C25C) RET();
 
 // ---------------------------------------------------------------------------
+// Player and carrier
+//
+// The carrier is 4 x 2 cells at (carrier column, carrier row); its seat is
+// the two middle cells of its top row.  A cell of 0x30 or above blocks it.
+
+// Boards or leaves the carrier on the key routine's '2' or '8'.  IX = the
+// player record.  Boarding needs the player exactly in the seat position;
+// leaving needs the two cells above the seat free for his top row.
+RMC25E:
+    AT(C25E) CALL(RM001B, C25E);
+    AT(C261) CP_n(ACT_BOARD);
+    AT(C263) JR_Z(RMC26A);
+    AT(C265) CP_n(ACT_LEAVE);
+    AT(C267) JR_Z(RMC296);
+    AT(C269) RET();
+RMC26A:
+    AT(C26A) LD_r_iIX(A, OBJ_STATE);
+    AT(C26D) CP_n(STATE_IN_CARRIER);
+    AT(C26F) RET_Z();
+    AT(C270) LD_BC_inn(RMB602);
+    AT(C274) INC_r(C);
+    AT(C275) DEC_r(B);
+    AT(C276) LD_r_r(A, C);
+    AT(C277) CP_iIX(OBJ_COL);
+    AT(C27A) RET_NZ();
+    AT(C27B) LD_r_r(A, B);
+    AT(C27C) CP_iIX(OBJ_ROW);
+    AT(C27F) RET_NZ();
+    AT(C280) LD_iIX_n(OBJ_STATE, STATE_IN_CARRIER);
+    // His top row goes; his bottom row, in the seat, shows crouched until
+    // the carrier step writes the pilot cells over it.
+    AT(C284) LD_r_n(A, CELL_EMPTY);
+    AT(C286) OUT_iC_r(A);
+    AT(C288) INC_r(C);
+    AT(C289) OUT_iC_r(A);
+    AT(C28B) INC_r(B);
+    AT(C28C) LD_r_n(A, CELL_SET_PLAYER + CELL_SPRITE_RIGHT + FRAME_CROUCH);
+    AT(C28E) OUT_iC_r(A);
+    AT(C290) DEC_r(C);
+    AT(C291) LD_r_n(A, CELL_SET_PLAYER + FRAME_CROUCH);
+    AT(C293) OUT_iC_r(A);
+    AT(C295) RET();
+RMC296:
+    AT(C296) LD_r_iIX(A, OBJ_STATE);
+    AT(C299) CP_n(STATE_IN_CARRIER);
+    AT(C29B) RET_NZ();
+    AT(C29C) LD_BC_inn(RMB602);
+    AT(C2A0) INC_r(C);
+    AT(C2A1) LD_r_n(A, CELL_EMPTY);
+    AT(C2A3) OUT_iC_r(A);
+    AT(C2A5) INC_r(C);
+    AT(C2A6) OUT_iC_r(A);
+    AT(C2A8) DEC_r(C);
+    AT(C2A9) DEC_r(B);
+    AT(C2AA) CALL(RMC000, C2AA);
+    AT(C2AD) CALL(RMC253, C2AD);
+    AT(C2B0) RET_C();                       // blocked: he stays inside
+    AT(C2B1) LD_iIX_n(OBJ_STATE, STATE_STAND);
+    AT(C2B5) LD_r_iIX(A, OBJ_PATTERN);
+    AT(C2B8) AND_n(0xF0);
+    AT(C2BA) OR_n(FRAME_LEVEL);
+    AT(C2BC) LD_iIX_r(OBJ_PATTERN, A);
+    AT(C2BF) CALL(RMC1E5, C2BF);            // standing in the seat position
+    AT(C2C2) RET();
+
+// One player update: the joystick port byte into the input field, boarding
+// or leaving, the thrust-energy rule and the object step, then on into the
+// carrier step, whose return ends it.  Leaves IX = the player record.
+RMC2CB:
+    AT(C2CB) LD_IX_nn(GV_PLAYER);
+    AT(C2CF) LD_rr_nn(BC, PORT_PSG_SELECT);
+    AT(C2D2) LD_r_n(A, PSG_REG_JOYSTICK);
+    AT(C2D4) OUT_iC_r(A);
+    AT(C2D6) LD_r_n(B, PORT_PSG_DATA >> 8);
+    AT(C2D8) IN_r_iC(A);
+    HOST_JOYSTICK();
+    AT(C2DA) LD_iIX_r(OBJ_INPUT, A);
+    AT(C2DD) CALL(RMC25E, C2DD);
+    AT(C2E0) LD_r_iIX(A, OBJ_STATE);
+    AT(C2E3) CP_n(STATE_IN_CARRIER);
+    AT(C2E5) JP_Z(RMC318);                  // inside: no thrust, no object step
+    // Crouched or stunned, up costs nothing.
+    AT(C2E8) CP_n(STATE_CROUCH);
+    AT(C2EA) JR_NC(RMC30B);
+    AT(C2EC) LD_r_iIX(A, OBJ_INPUT);
+    AT(C2EF) BIT_n_r(0, A);
+    AT(C2F1) JR_NZ(RMC30B);
+    AT(C2F3) LD_r_iIX(A, OBJ_ENERGY);
+    AT(C2F6) CP_n(PLAYER_THRUST_COST);
+    AT(C2F8) JR_C(RMC301);
+    AT(C2FA) SUB_n(PLAYER_THRUST_COST);
+    AT(C2FC) LD_iIX_r(OBJ_ENERGY, A);
+    AT(C2FF) JR(RMC315);
+// Too little energy: up is released for this step.
+RMC301:
+    AT(C301) LD_r_iIX(A, OBJ_INPUT);
+    AT(C304) OR_n(INPUT_UP);
+    AT(C306) LD_iIX_r(OBJ_INPUT, A);
+    AT(C309) JR(RMC315);
+RMC30B:
+    AT(C30B) LD_r_iIX(A, OBJ_ENERGY);
+    AT(C30E) CP_n(PLAYER_ENERGY_MAX);
+    AT(C310) JR_NC(RMC315);
+    AT(C312) INC_iIX(OBJ_ENERGY);
+RMC315:
+    AT(C315) CALL(RMC00D, C315);
+
+// One carrier step (IX = the player record): erase it but for the seat,
+// let the player inside or right under it steer, choose the row, follow
+// with the player and refill his gauges while he is inside, draw.
+RMC318:
+    AT(C318) LD_BC_inn(RMB602);
+    AT(C31C) INC_r(B);
+    AT(C31D) LD_r_n(A, CELL_EMPTY);
+    AT(C31F) OUT_iC_r(A);
+    AT(C321) INC_r(C);
+    AT(C322) OUT_iC_r(A);
+    AT(C324) INC_r(C);
+    AT(C325) OUT_iC_r(A);
+    AT(C327) INC_r(C);
+    AT(C328) OUT_iC_r(A);
+    AT(C32A) DEC_r(B);
+    AT(C32B) OUT_iC_r(A);
+    AT(C32D) DEC_r(C);
+    AT(C32E) DEC_r(C);
+    AT(C32F) DEC_r(C);
+    AT(C330) OUT_iC_r(A);
+    AT(C332) LD_r_iIX(A, OBJ_STATE);
+    AT(C335) CP_n(STATE_IN_CARRIER);
+    AT(C337) JR_NZ(RMC345);
+    // Inside: the seat is cleared with the rest.
+    AT(C339) INC_r(C);
+    AT(C33A) LD_r_n(A, CELL_EMPTY);
+    AT(C33C) OUT_iC_r(A);
+    AT(C33E) INC_r(C);
+    AT(C33F) OUT_iC_r(A);
+    AT(C341) DEC_r(C);
+    AT(C342) DEC_r(C);
+    AT(C343) JR(RMC355);
+// Outside: he steers from right under the carrier, his top row on the row
+// beneath its bottom row and his column 0 to 2 right of its column.
+RMC345:
+    AT(C345) LD_r_iIX(A, OBJ_ROW);
+    AT(C348) SUB_r(B);
+    AT(C349) CP_n(UNDER_DROW);
+    AT(C34B) JR_NZ(RMC36F);
+    AT(C34D) LD_r_iIX(A, OBJ_COL);
+    AT(C350) SUB_r(C);
+    AT(C351) CP_n(UNDER_SPAN);
+    AT(C353) JR_NC(RMC36F);
+// Steering: left, then right, so both together set dx to +1 and stay.
+RMC355:
+    AT(C355) LD_r_iIX(A, OBJ_INPUT);
+    AT(C358) BIT_n_r(2, A);
+    AT(C35A) JR_NZ(RMC361);
+    AT(C35C) LD_iIX_n(OBJ_DX, 0xFF);
+    AT(C360) DEC_r(C);
+RMC361:
+    AT(C361) BIT_n_r(3, A);
+    AT(C363) JR_NZ(RMC36A);
+    AT(C365) LD_iIX_n(OBJ_DX, 1);
+    AT(C369) INC_r(C);
+RMC36A:
+    AT(C36A) CALL(RMC413, C36A);
+    AT(C36D) JR_NC(RMC376);
+// Nobody steers, or no row is free at the new column: the own column.
+RMC36F:
+    AT(C36F) LD_BC_inn(RMB602);
+    AT(C373) CALL(RMC413, C373);            // none free: B is the carrier row
+RMC376:
+    AT(C376) LD_inn_BC(RMB602);
+    AT(C37A) LD_r_iIX(A, OBJ_STATE);
+    AT(C37D) CP_n(STATE_IN_CARRIER);
+    AT(C37F) JR_NZ(RMC39F);
+    // Inside: he follows to the seat position and both gauges refill.
+    AT(C381) INC_r(C);
+    AT(C382) DEC_r(B);
+    AT(C383) LD_iIX_r(OBJ_COL, C);
+    AT(C386) LD_iIX_r(OBJ_ROW, B);
+    AT(C389) DEC_r(C);
+    AT(C38A) INC_r(B);
+    AT(C38B) LD_r_iIX(A, OBJ_MISSILES);
+    AT(C38E) CP_n(PLAYER_MISSILES_MAX);
+    AT(C390) JR_NC(RMC395);
+    AT(C392) INC_iIX(OBJ_MISSILES);
+RMC395:
+    AT(C395) LD_r_iIX(A, OBJ_ENERGY);
+    AT(C398) CP_n(PLAYER_ENERGY_MAX);
+    AT(C39A) JR_NC(RMC39F);
+    AT(C39C) INC_iIX(OBJ_ENERGY);
+RMC39F:
+    AT(C39F) LD_r_n(A, CELL_CARRIER_TL);
+    AT(C3A1) OUT_iC_r(A);
+    AT(C3A3) INC_r(C);
+    AT(C3A4) INC_r(C);
+    AT(C3A5) INC_r(C);
+    AT(C3A6) LD_r_n(A, CELL_CARRIER_TR);
+    AT(C3A8) OUT_iC_r(A);
+    AT(C3AA) INC_r(B);
+    AT(C3AB) LD_r_n(A, CELL_CARRIER_B3);
+    AT(C3AD) OUT_iC_r(A);
+    AT(C3AF) DEC_r(C);
+    AT(C3B0) DEC_r(A);
+    AT(C3B1) OUT_iC_r(A);
+    AT(C3B3) DEC_r(C);
+    AT(C3B4) DEC_r(A);
+    AT(C3B5) OUT_iC_r(A);
+    AT(C3B7) DEC_r(C);
+    AT(C3B8) DEC_r(A);
+    AT(C3B9) OUT_iC_r(A);
+    AT(C3BB) LD_r_iIX(A, OBJ_STATE);
+    AT(C3BE) CP_n(STATE_IN_CARRIER);
+    AT(C3C0) RET_NZ();
+    AT(C3C1) DEC_r(B);
+    AT(C3C2) INC_r(C);
+    AT(C3C3) LD_r_n(A, CELL_PILOT_L);
+    AT(C3C5) OUT_iC_r(A);
+    AT(C3C7) INC_r(C);
+    AT(C3C8) INC_r(A);
+    AT(C3C9) OUT_iC_r(A);
+    AT(C3CB) RET();
+
+// Carry set when the carrier cannot stand at (C, B): a cell of 0x30 or
+// above in its bottom row or the row beneath it, in the end cells of its
+// top row, or, with the player inside, in its seat.  B and C are restored
+// from the push table on every exit, the blocked ones included, so that no
+// push is left behind.  A, D and E change.
+RMC3CF:
+    AT(C3CF) PUSH(BC);
+    AT(C3D0) INC_r(B);
+    AT(C3D1) LD_r_n(E, 2 * CARRIER_WIDTH);
+RMC3D3:
+    AT(C3D3) IN_r_iC(D);
+    AT(C3D5) LD_r_n(A, CELL_BOUNDARY - 1);
+    AT(C3D7) CP_r(D);
+    AT(C3D8) JR_C(RMC40E);
+    AT(C3DA) INC_r(C);
+    AT(C3DB) DEC_r(E);
+    AT(C3DC) JR_Z(RMC3EA);
+    AT(C3DE) LD_r_r(A, E);
+    AT(C3DF) CP_n(CARRIER_WIDTH);
+    AT(C3E1) JR_NZ(RMC3D3);
+    AT(C3E3) INC_r(B);                      // the row beneath, from the left
+    AT(C3E4) LD_r_r(A, C);
+    AT(C3E5) SUB_n(CARRIER_WIDTH);
+    AT(C3E7) LD_r_r(C, A);
+    AT(C3E8) JR(RMC3D3);
+RMC3EA:
+    AT(C3EA) POP(BC);
+    AT(C3EB) PUSH(BC);
+    AT(C3EC) IN_r_iC(D);
+    AT(C3EE) LD_r_n(A, CELL_BOUNDARY - 1);
+    AT(C3F0) CP_r(D);
+    AT(C3F1) JR_C(RMC40E);
+    AT(C3F3) INC_r(C);
+    AT(C3F4) INC_r(C);
+    AT(C3F5) INC_r(C);
+    AT(C3F6) IN_r_iC(D);
+    AT(C3F8) CP_r(D);
+    AT(C3F9) JR_C(RMC40E);
+    AT(C3FB) LD_r_iIX(A, OBJ_STATE);
+    AT(C3FE) CP_n(STATE_IN_CARRIER);
+    AT(C400) JR_NZ(RMC410);
+    AT(C402) LD_r_n(A, CELL_BOUNDARY - 1);
+    AT(C404) DEC_r(C);
+    AT(C405) IN_r_iC(D);
+    AT(C407) CP_r(D);
+    AT(C408) JR_C(RMC40E);
+    AT(C40A) DEC_r(C);
+    AT(C40B) IN_r_iC(D);
+    AT(C40D) CP_r(D);
+RMC40E:
+    AT(C40E) POP(BC);
+    AT(C40F) RET();
+RMC410:
+    AT(C410) AND_A();                       // free: clear the carry the state test left
+    AT(C411) POP(BC);
+    AT(C412) RET();
+
+// Row choice at column C from row B: one row lower, the same row, one row
+// higher, the first the carrier can stand in, with carry clear; carry set
+// and B as on entry when none is free.  C is kept.
+RMC413:
+    AT(C413) INC_r(B);
+    AT(C414) CALL(RMC3CF, C414);
+    AT(C417) RET_NC();
+    AT(C418) DEC_r(B);
+    AT(C419) CALL(RMC3CF, C419);
+    AT(C41C) RET_NC();
+    AT(C41D) DEC_r(B);
+    AT(C41E) CALL(RMC3CF, C41E);
+    AT(C421) RET_NC();
+    AT(C422) INC_r(B);
+    AT(C423) RET();
+
+// ---------------------------------------------------------------------------
 // Tables
 
 // Record search.  A = the row to find (0: a free record), IY = the first
@@ -641,6 +937,130 @@ RMC5E3:
     AT(C609) RET();
 
 // ---------------------------------------------------------------------------
+// Turrets: fire
+
+// The fire routine for every live turret.
+RMC60A:
+    AT(C60A) LD_IX_nn(TURRET_TABLE);
+    AT(C60E) LD_rr_nn(DE, TURRET_SIZE);
+    AT(C611) LD_r_n(B, TURRET_COUNT);
+RMC613:
+    AT(C613) LD_r_iIX(A, TURRET_ROW);
+    AT(C616) CP_n(0);
+    AT(C618) JR_Z(RMC621);
+    AT(C61A) PUSH(BC);
+    AT(C61B) PUSH(DE);
+    AT(C61C) CALL(RMC626, C61C);
+    AT(C61F) POP(DE);
+    AT(C620) POP(BC);
+RMC621:
+    AT(C621) ADD_IX_DE();
+    AT(C623) DJNZ(RMC613);
+    AT(C625) RET();
+
+// The turret at IX fires one time in 16 into a free enemy-side shot
+// record, aimed at the player from its left cell: straight or diagonal by a
+// second random byte, a straight shot vertical when he is more rows than
+// columns away.  His own column counts as right, his own row as below.  A
+// start cell that is not free (terrain, a trail, the player) stops the shot.
+RMC626:
+    AT(C626) LD_A_R();
+    AT(C628) AND_n(TURRET_FIRE_MASK);
+    AT(C62A) RET_NZ();
+    AT(C62B) LD_IY_nn(SHOT_ENEMY);
+    AT(C62F) LD_rr_nn(DE, SHOT_SIZE);
+    AT(C632) LD_r_n(H, SHOT_ENEMY_COUNT);
+    AT(C634) LD_r_n(A, 0);
+    AT(C636) CALL(RMC426, C636);
+    AT(C639) LD_r_r(A, H);
+    AT(C63A) CP_n(0);
+    AT(C63C) RET_Z();
+    // D = dx, E = dy from the turret to the player; L = |dy|, H = |dx| - |dy|.
+    AT(C63D) LD_r_iIX(C, TURRET_COL);
+    AT(C640) LD_r_iIX(B, TURRET_ROW);
+    AT(C643) LD_A_inn(RMB610);
+    AT(C646) SUB_r(C);
+    AT(C647) LD_r_r(D, A);
+    AT(C648) LD_A_inn(RMB611);
+    AT(C64B) SUB_r(B);
+    AT(C64C) LD_r_r(E, A);
+    AT(C64D) CP_n(0x80);
+    AT(C64F) JR_C(RMC653);
+    AT(C651) NEG();
+RMC653:
+    AT(C653) LD_r_r(L, A);
+    AT(C654) LD_r_r(A, D);
+    AT(C655) CP_n(0x80);
+    AT(C657) JR_C(RMC65B);
+    AT(C659) NEG();
+RMC65B:
+    AT(C65B) SUB_r(L);
+    AT(C65C) LD_r_r(H, A);
+    AT(C65D) LD_A_R();
+    AT(C65F) BIT_n_r(TURRET_STRAIGHT_BIT, A);
+    AT(C661) JR_Z(RMC684);
+    AT(C663) LD_r_r(A, H);
+    AT(C664) CP_n(0x80);
+    AT(C666) JR_C(RMC67F);
+    // Vertical, from the turret cell on the player's side.
+    AT(C668) LD_r_r(A, D);
+    AT(C669) CP_n(0x80);
+    AT(C66B) JR_NC(RMC66E);
+    AT(C66D) INC_r(C);
+RMC66E:
+    AT(C66E) LD_r_r(A, E);
+    AT(C66F) CP_n(0x80);
+    AT(C671) JR_C(RMC679);
+    AT(C673) LD_r_n(L, SHOT_UP);
+    AT(C675) DEC_r(B);
+    AT(C676) JP(RMC6A0);
+RMC679:
+    AT(C679) LD_r_n(L, SHOT_DOWN);
+    AT(C67B) INC_r(B);
+    AT(C67C) JP(RMC6A0);
+// Horizontal: on the turret's row, then the diagonal's column rule.
+RMC67F:
+    AT(C67F) LD_r_n(L, SHOT_LEFT);
+    AT(C681) JP(RMC691);
+// Diagonal: a row up or down, then a column left of the turret or right of
+// its right cell, where the kinds are the leftward ones + 0x10.
+RMC684:
+    AT(C684) LD_r_r(A, E);
+    AT(C685) CP_n(0x80);
+    AT(C687) JR_C(RMC68E);
+    AT(C689) LD_r_n(L, SHOT_UP_LEFT);
+    AT(C68B) DEC_r(B);
+    AT(C68C) JR(RMC691);
+RMC68E:
+    AT(C68E) LD_r_n(L, SHOT_DOWN_LEFT);
+    AT(C690) INC_r(B);
+RMC691:
+    AT(C691) LD_r_r(A, D);
+    AT(C692) CP_n(0x80);
+    AT(C694) JR_C(RMC69A);
+    AT(C696) DEC_r(C);
+    AT(C697) JP(RMC6A0);
+RMC69A:
+    AT(C69A) INC_r(C);
+    AT(C69B) INC_r(C);
+    AT(C69C) LD_r_r(A, L);
+    AT(C69D) ADD_A_n(SHOT_UP_RIGHT - SHOT_UP_LEFT);
+    AT(C69F) LD_r_r(L, A);
+// The shot (C, B, kind L) starts only on a free cell.
+RMC6A0:
+    AT(C6A0) IN_r_iC(A);
+    AT(C6A2) CP_n(CELL_PASSABLE);
+    AT(C6A4) RET_NC();
+    AT(C6A5) LD_iIY_r(SHOT_COL, C);
+    AT(C6A8) LD_iIY_r(SHOT_ROW, B);
+    AT(C6AB) LD_iIY_r(SHOT_KIND, L);
+    AT(C6AE) LD_iIY_n(SHOT_TIMER, SHOT_LIFE_TURRET);
+    AT(C6B2) LD_r_r(A, L);
+    AT(C6B3) ADD_A_n(CELL_HEAD_ENEMY);
+    AT(C6B5) OUT_iC_r(A);
+    AT(C6B7) RET();
+
+// ---------------------------------------------------------------------------
 // Timed effects: ageing and the burst add
 
 // Ages every effect record by one step; at 0 the record is freed and its
@@ -883,6 +1303,511 @@ RMCBCD:
     AT(CBE6) RET();
 
 // ---------------------------------------------------------------------------
+// Turrets: the mobile ones' moves; mines
+
+// The move routine for every live mobile turret.
+RMCBE8:
+    AT(CBE8) LD_IX_nn(TURRET_MOBILE);
+    AT(CBEC) LD_r_n(E, TURRET_MOBILE_COUNT);
+RMCBEE:
+    AT(CBEE) LD_r_iIX(A, TURRET_ROW);
+    AT(CBF1) CP_n(0);
+    AT(CBF3) CALL_NZ(RMCC02, CBF3);
+    AT(CBF6) INC_IX();
+    AT(CBF8) INC_IX();
+    AT(CBFA) INC_IX();
+    AT(CBFC) INC_IX();
+    AT(CBFE) DEC_r(E);
+    AT(CBFF) JR_NZ(RMCBEE);
+    AT(CC01) RET();
+
+// One step of the mobile turret at IX: the timer counts down and is renewed
+// from a random byte whenever its low three bits reach 0; bit 3 says up or
+// down.  The turret moves one row only onto two empty cells; blocked, it
+// stays and keeps the changed timer.  HL holds the old place; DE is kept.
+RMCC02:
+    AT(CC02) LD_r_iIX(C, TURRET_COL);
+    AT(CC05) LD_r_iIX(B, TURRET_ROW);
+    AT(CC08) LD_r_r(L, C);
+    AT(CC09) LD_r_r(H, B);
+    AT(CC0A) DEC_iIX(TURRET_MOVE_TIMER);
+    AT(CC0D) LD_r_iIX(A, TURRET_MOVE_TIMER);
+    AT(CC10) AND_n(TURRET_RENEW_MASK);
+    AT(CC12) JR_NZ(RMCC19);
+    AT(CC14) LD_A_R();
+    AT(CC16) LD_iIX_r(TURRET_MOVE_TIMER, A);
+RMCC19:
+    AT(CC19) LD_r_iIX(A, TURRET_MOVE_TIMER);
+    AT(CC1C) BIT_n_r(TURRET_UP_BIT, A);
+    AT(CC1E) JR_NZ(RMCC23);
+    AT(CC20) INC_r(B);
+    AT(CC21) JR(RMCC24);
+RMCC23:
+    AT(CC23) DEC_r(B);
+RMCC24:
+    AT(CC24) IN_r_iC(A);
+    AT(CC26) RET_NZ();
+    AT(CC27) INC_r(C);
+    AT(CC28) IN_r_iC(A);
+    AT(CC2A) RET_NZ();
+    AT(CC2B) LD_iIX_r(TURRET_ROW, B);
+    AT(CC2E) DEC_r(C);
+    AT(CC2F) LD_r_n(A, CELL_MOBILE_TURRET);
+    AT(CC31) OUT_iC_r(A);
+    AT(CC33) INC_r(C);
+    AT(CC34) LD_r_n(A, CELL_MOBILE_TURRET + CELL_STRUCTURE_RIGHT);
+    AT(CC36) OUT_iC_r(A);
+    AT(CC38) LD_r_r(B, H);
+    AT(CC39) LD_r_r(C, L);
+    AT(CC3A) LD_r_n(A, CELL_EMPTY);
+    AT(CC3C) OUT_iC_r(A);
+    AT(CC3E) INC_r(C);
+    AT(CC3F) OUT_iC_r(A);
+    AT(CC41) RET();
+
+// The contact routine for every live mine.
+RMCC42:
+    AT(CC42) LD_IX_nn(MINE_TABLE);
+    AT(CC46) LD_r_n(E, MINE_COUNT);
+RMCC48:
+    AT(CC48) LD_r_iIX(A, MINE_ROW);
+    AT(CC4B) CP_n(0);
+    AT(CC4D) CALL_NZ(RMCC58, CC4D);
+    AT(CC50) INC_IX();
+    AT(CC52) INC_IX();
+    AT(CC54) DEC_r(E);
+    AT(CC55) JR_NZ(RMCC48);
+    AT(CC57) RET();
+
+// The mine at IX blows up when the player's feet stand right above its
+// left cell: he is thrown up at once (his object step runs here) and loses
+// a fighter hit; the mine is spent and leaves debris between crater rims.
+// IX and DE are kept: E is the caller's count, and the bursts' stride
+// would end its walk early, so DE is saved before them.
+RMCC58:
+    AT(CC58) LD_A_inn(RMB610);
+    AT(CC5B) CP_iIX(MINE_COL);
+    AT(CC5E) RET_NZ();
+    AT(CC5F) LD_r_iIX(A, MINE_ROW);
+    AT(CC62) SUB_n(MINE_UNDER_ROWS);
+    AT(CC64) LD_r_r(C, A);
+    AT(CC65) LD_A_inn(RMB611);
+    AT(CC68) CP_r(C);
+    AT(CC69) RET_NZ();
+    AT(CC6A) LD_IY_nn(GV_PLAYER);
+    AT(CC6E) LD_iIY_n(OBJ_DY, MINE_LIFT_DY);
+    AT(CC72) DEC_iIY(OBJ_HITS);
+    AT(CC75) LD_r_iIX(C, MINE_COL);
+    AT(CC78) LD_r_iIX(B, MINE_ROW);
+    AT(CC7B) LD_iIX_n(MINE_ROW, 0);
+    AT(CC7F) PUSH(DE);
+    AT(CC80) DEC_r(C);
+    AT(CC81) LD_r_n(A, CELL_RIM_L);
+    AT(CC83) OUT_iC_r(A);
+    AT(CC85) INC_r(C);
+    AT(CC86) LD_r_n(A, CELL_BLAST_L);
+    AT(CC88) OUT_iC_r(A);
+    AT(CC8A) LD_IY_nn(EFFECT_TABLE);
+    AT(CC8E) LD_rr_nn(DE, EFFECT_SIZE);
+    AT(CC91) LD_r_n(H, EFFECT_COUNT);
+    AT(CC93) CALL(RMC926, CC93);
+    AT(CC96) INC_r(C);
+    AT(CC97) LD_r_n(A, CELL_BLAST_R);
+    AT(CC99) OUT_iC_r(A);
+    AT(CC9B) CALL(RMC926, CC9B);
+    AT(CC9E) INC_r(C);
+    AT(CC9F) LD_r_n(A, CELL_RIM_R);
+    AT(CCA1) OUT_iC_r(A);
+    // The player's step, with BC, HL and IX kept around it (DE since the
+    // bursts).
+    AT(CCA3) PUSH(BC);
+    AT(CCA4) PUSH(HL);
+    AT(CCA5) PUSH_IX();
+    AT(CCA7) LD_IX_nn(GV_PLAYER);
+    AT(CCAB) CALL(RMC00D, CCAB);
+    AT(CCAE) POP_IX();
+    AT(CCB0) POP(HL);
+    AT(CCB1) POP(BC);
+    AT(CCB2) POP(DE);
+    AT(CCB3) LD_r_n(A, SCORE_NONE);
+    AT(CCB5) CALL(RMCBCD, CCB5);
+    AT(CCB8) RET();
+
+// ---------------------------------------------------------------------------
+// View and camera
+
+// The view copy: moves the camera so that the player stays inside the row
+// and column bands of the 40 x 25 view, then copies the view's cells into
+// text VRAM through the shadow BC, each byte mirrored into g_text.
+RMCCB9:
+    AT(CCB9) LD_rr_nn(BC, IO_TEXT_VRAM);
+    AT(CCBC) LD_IX_nn(GV_CAMERA_COL);
+    AT(CCC0) EXX();
+    AT(CCC1) LD_BC_inn(RMB600);             // C = camera column, B = camera row
+// Row follow: the player's row, clamped to 0x46-0xB9, ends 6 to 0x12 rows
+// below the view's top.  A player above the camera leaves it alone.
+RMCCC5:
+    AT(CCC5) LD_r_iIX(A, GV_PLAYER - GV_CAMERA_COL + OBJ_ROW);
+    AT(CCC8) CP_n(0x46);
+    AT(CCCA) JR_NC(RMCCCE);
+    AT(CCCC) LD_r_n(A, 0x46);
+RMCCCE:
+    AT(CCCE) CP_n(0xBA);
+    AT(CCD0) JR_C(RMCCD4);
+    AT(CCD2) LD_r_n(A, 0xB9);
+RMCCD4:
+    AT(CCD4) SUB_r(B);
+    AT(CCD5) JR_C(RMCCFE);
+    AT(CCD7) CP_n(6);
+    AT(CCD9) JR_NC(RMCCDE);
+    AT(CCDB) DEC_r(B);
+    AT(CCDC) JR(RMCCC5);
+RMCCDE:
+    AT(CCDE) CP_n(0x13);
+    AT(CCE0) JR_C(RMCCE5);
+    AT(CCE2) INC_r(B);
+    AT(CCE3) JR(RMCCC5);
+// Column follow: moving left, at least 16 columns stay on the player's
+// left; otherwise his left column stays at view column 33 or less.
+RMCCE5:
+    AT(CCE5) LD_r_iIX(A, GV_PLAYER - GV_CAMERA_COL + OBJ_COL);
+    AT(CCE8) SUB_r(C);
+    AT(CCE9) LD_r_iIX(D, GV_PLAYER - GV_CAMERA_COL + OBJ_DX);
+    AT(CCEC) SLA_r(D);                      // carry: dx negative
+    AT(CCEE) JR_C(RMCCF7);
+    AT(CCF0) CP_n(0x22);
+    AT(CCF2) JR_C(RMCCFE);
+    AT(CCF4) INC_r(C);
+    AT(CCF5) JR(RMCCE5);
+RMCCF7:
+    AT(CCF7) CP_n(0x10);
+    AT(CCF9) JR_NC(RMCCFE);
+    AT(CCFB) DEC_r(C);
+    AT(CCFC) JR(RMCCE5);
+RMCCFE:
+    AT(CCFE) LD_inn_BC(RMB600);
+    AT(CD02) LD_r_n(D, 25);                 // text rows
+    HOST(g_textMirror.col = 0);
+    HOST(g_textMirror.row = 0);
+// The copy: map row B from the camera row, map column C from the camera
+// column on (8-bit: the view wraps round the map's ring).
+RMCD04:
+    AT(CD04) LD_r_iIX(C, 0);
+    AT(CD07) LD_r_n(E, 40);                 // text columns
+RMCD09:
+    AT(CD09) IN_r_iC(A);
+    AT(CD0B) EXX();
+    AT(CD0C) OUT_iC_r(A);
+    HOST(game_TextMirror(A));
+    AT(CD0E) INC_rr(BC);
+    AT(CD0F) EXX();
+    AT(CD10) INC_r(C);
+    AT(CD11) DEC_r(E);
+    AT(CD12) JR_NZ(RMCD09);
+    AT(CD14) INC_r(B);
+    AT(CD15) DEC_r(D);
+    AT(CD16) JR_NZ(RMCD04);
+    AT(CD18) RET();
+
+// ---------------------------------------------------------------------------
+// Level construction
+
+// Placements from the table at 0xD000, each a (column, row) pair: the
+// enemies' records, the turrets' records and cells, the bonus blocks, the
+// barrier column, the mines and their table.
+RMCD19:
+    AT(CD19) LD_rr_nn(HL, IMG_PLACE);
+    AT(CD1C) LD_IX_nn(OBJ_HEAVY);
+    AT(CD20) LD_rr_nn(DE, OBJ_SIZE);
+    AT(CD23) LD_r_n(B, OBJ_HEAVY_COUNT);
+RMCD25:
+    AT(CD25) LD_r_iHL(A);
+    AT(CD26) LD_iIX_r(OBJ_COL, A);
+    AT(CD29) LD_iIX_r(OBJ_HOME, A);
+    AT(CD2C) LD_iIX_r(OBJ_MIN_HOME, A);
+    AT(CD2F) INC_rr(HL);
+    AT(CD30) LD_r_iHL(A);
+    AT(CD31) LD_iIX_r(OBJ_ROW, A);
+    AT(CD34) INC_rr(HL);
+    AT(CD35) LD_iIX_n(OBJ_PATTERN, CELL_SET_HEAVY + FRAME_LEVEL);
+    AT(CD39) LD_iIX_n(OBJ_HITS, 4);
+    AT(CD3D) ADD_IX_DE();
+    AT(CD3F) DJNZ(RMCD25);
+    AT(CD41) LD_r_n(B, OBJ_LIGHT_COUNT);
+RMCD43:
+    AT(CD43) LD_r_iHL(A);
+    AT(CD44) LD_iIX_r(OBJ_COL, A);
+    AT(CD47) LD_iIX_r(OBJ_HOME, A);
+    AT(CD4A) INC_rr(HL);
+    AT(CD4B) LD_r_iHL(A);
+    AT(CD4C) LD_iIX_r(OBJ_ROW, A);
+    AT(CD4F) INC_rr(HL);
+    AT(CD50) LD_iIX_n(OBJ_PATTERN, CELL_SET_LIGHT + FRAME_LEVEL);
+    AT(CD54) LD_iIX_n(OBJ_HITS, 2);
+    AT(CD58) ADD_IX_DE();
+    AT(CD5A) DJNZ(RMCD43);
+    // Turrets: the count waits in the shadow A while A carries the codes.
+    AT(CD5C) LD_IX_nn(TURRET_HEAVY);
+    AT(CD60) LD_rr_nn(DE, TURRET_SIZE);
+    AT(CD63) LD_r_n(A, TURRET_HEAVY_COUNT);
+RMCD65:
+    AT(CD65) EX_AF_AF();
+    AT(CD66) LD_r_iHL(C);
+    AT(CD67) INC_rr(HL);
+    AT(CD68) LD_r_iHL(B);
+    AT(CD69) INC_rr(HL);
+    AT(CD6A) LD_iIX_r(TURRET_COL, C);
+    AT(CD6D) LD_iIX_r(TURRET_ROW, B);
+    AT(CD70) LD_iIX_n(TURRET_HITS, 2);
+    AT(CD74) LD_r_n(A, CELL_HEAVY_TURRET);
+    AT(CD76) OUT_iC_r(A);
+    AT(CD78) INC_r(C);
+    AT(CD79) LD_r_n(A, CELL_HEAVY_TURRET + CELL_STRUCTURE_RIGHT);
+    AT(CD7B) OUT_iC_r(A);
+    AT(CD7D) ADD_IX_DE();
+    AT(CD7F) EX_AF_AF();
+    AT(CD80) DEC_r(A);
+    AT(CD81) JR_NZ(RMCD65);
+    AT(CD83) LD_r_n(A, TURRET_LIGHT_COUNT);
+RMCD85:
+    AT(CD85) EX_AF_AF();
+    AT(CD86) LD_r_iHL(C);
+    AT(CD87) INC_rr(HL);
+    AT(CD88) LD_r_iHL(B);
+    AT(CD89) INC_rr(HL);
+    AT(CD8A) LD_iIX_r(TURRET_COL, C);
+    AT(CD8D) LD_iIX_r(TURRET_ROW, B);
+    AT(CD90) LD_iIX_n(TURRET_HITS, 1);
+    AT(CD94) LD_r_n(A, CELL_LIGHT_TURRET);
+    AT(CD96) OUT_iC_r(A);
+    AT(CD98) INC_r(C);
+    AT(CD99) LD_r_n(A, CELL_LIGHT_TURRET + CELL_STRUCTURE_RIGHT);
+    AT(CD9B) OUT_iC_r(A);
+    AT(CD9D) ADD_IX_DE();
+    AT(CD9F) EX_AF_AF();
+    AT(CDA0) DEC_r(A);
+    AT(CDA1) JR_NZ(RMCD85);
+    AT(CDA3) LD_r_n(A, TURRET_MOBILE_COUNT);
+RMCDA5:
+    AT(CDA5) EX_AF_AF();
+    AT(CDA6) LD_r_iHL(C);
+    AT(CDA7) INC_rr(HL);
+    AT(CDA8) LD_r_iHL(B);
+    AT(CDA9) INC_rr(HL);
+    AT(CDAA) LD_iIX_r(TURRET_COL, C);
+    AT(CDAD) LD_iIX_r(TURRET_ROW, B);
+    AT(CDB0) LD_iIX_n(TURRET_HITS, 2);
+    AT(CDB4) LD_r_n(A, CELL_MOBILE_TURRET);
+    AT(CDB6) OUT_iC_r(A);
+    AT(CDB8) INC_r(C);
+    AT(CDB9) LD_r_n(A, CELL_MOBILE_TURRET + CELL_STRUCTURE_RIGHT);
+    AT(CDBB) OUT_iC_r(A);
+    AT(CDBD) ADD_IX_DE();
+    AT(CDBF) EX_AF_AF();
+    AT(CDC0) DEC_r(A);
+    AT(CDC1) JR_NZ(RMCDA5);
+    AT(CDC3) LD_r_n(D, CELL_SOLID);         // the barrier keeps codes from here up
+    AT(CDC5) LD_r_n(E, BONUS_COUNT);
+// Bonus blocks: cells only.
+RMCDC8:
+    AT(CDC8) LD_r_iHL(C);
+    AT(CDC9) INC_rr(HL);
+    AT(CDCA) LD_r_iHL(B);
+    AT(CDCB) INC_rr(HL);
+    AT(CDCC) LD_r_n(A, CELL_BONUS);
+    AT(CDCE) OUT_iC_r(A);
+    AT(CDD0) INC_r(C);
+    AT(CDD1) LD_r_n(A, CELL_BONUS + CELL_STRUCTURE_RIGHT);
+    AT(CDD3) OUT_iC_r(A);
+    AT(CDD5) DEC_r(E);
+    AT(CDD6) JR_NZ(RMCDC8);
+    AT(CDD8) LD_rr_nn(BC, map_Cell(BARRIER_COL, MAP_ROW_TOP));
+// Barrier column: every cell below 0xF0 of column 0x70 becomes barrier;
+// solid terrain is written back as it was.
+RMCDDC:
+    AT(CDDC) IN_r_iC(A);
+    AT(CDDE) CP_r(D);
+    AT(CDDF) JR_NC(RMCDE3);
+    AT(CDE1) LD_r_n(A, CELL_BARRIER);
+RMCDE3:
+    AT(CDE3) OUT_iC_r(A);
+    AT(CDE5) INC_r(B);
+    AT(CDE6) LD_r_r(A, B);
+    AT(CDE7) CP_n(MAP_ROW_BOTTOM + 1);
+    AT(CDE9) JR_NZ(RMCDDC);
+    AT(CDEB) PUSH(HL);                      // the mine pairs, for the mine table
+    AT(CDEC) LD_r_n(E, MINE_COUNT);
+RMCDEE:
+    AT(CDEE) LD_r_iHL(C);
+    AT(CDEF) INC_rr(HL);
+    AT(CDF0) LD_r_iHL(B);
+    AT(CDF1) INC_rr(HL);
+    AT(CDF2) LD_r_n(A, CELL_MINE_L);
+    AT(CDF4) OUT_iC_r(A);
+    AT(CDF6) INC_r(C);
+    AT(CDF7) INC_r(A);                      // CELL_MINE_R
+    AT(CDF8) OUT_iC_r(A);
+    AT(CDFA) DEC_r(E);
+    AT(CDFB) JR_NZ(RMCDEE);
+    AT(CDFD) POP(HL);
+    AT(CDFE) LD_rr_nn(DE, MINE_TABLE);
+    AT(CE01) LD_rr_nn(BC, MINE_COUNT * MINE_SIZE);
+    AT(CE04) LDIR();
+    // (One byte longer than the room before RMCE06: this trace address is
+    // also that routine's first.)
+    AT(CE06) RET();
+
+// Clear: attribute VRAM to 0x27, the work area to 0.
+RMCE06:
+    AT(CE06) LD_rr_nn(BC, IO_ATTR_VRAM);
+    AT(CE09) LD_r_n(A, 0x27);
+    AT(CE0B) LD_r_n(D, 4);
+    AT(CE0D) LD_r_n(E, 0);
+RMCE0F:
+    AT(CE0F) OUT_iC_r(A);
+    AT(CE11) INC_rr(BC);
+    AT(CE12) DEC_r(E);
+    AT(CE13) JR_NZ(RMCE0F);
+    AT(CE15) DEC_r(D);
+    AT(CE16) JR_NZ(RMCE0F);
+    AT(CE18) LD_rr_nn(HL, WORK_BEGIN);
+    AT(CE1B) LD_r_n(A, 0);
+    AT(CE1D) LD_r_n(D, 10);
+    AT(CE1F) LD_r_n(E, 0);
+RMCE21:
+    AT(CE21) LD_iHL_r(A);
+    AT(CE22) INC_rr(HL);
+    AT(CE23) DEC_r(E);
+    AT(CE24) JR_NZ(RMCE21);
+    AT(CE26) DEC_r(D);
+    AT(CE27) JR_NZ(RMCE21);
+    AT(CE29) RET();
+
+// Terrain runs: from IO 0x4000 up, runs of 0xFF and 0x00 in turn, each of
+// its length - 1 cells (mod 256), as many runs as the count says.
+RMCE2A:
+    AT(CE2A) LD_r_n(A, RUN_FIRST_VALUE);
+    AT(CE2C) LD_IX_nn(IMG_RUN_COUNT + 1);
+    AT(CE30) LD_rr_nn(BC, MAP_BEGIN);
+    AT(CE33) LD_HL_inn(RMD100);
+RMCE36:
+    AT(CE36) INC_IX();
+    AT(CE38) LD_r_iIX(E, 0);
+RMCE3B:
+    AT(CE3B) DEC_r(E);
+    AT(CE3C) JR_Z(RMCE43);
+    AT(CE3E) OUT_iC_r(A);
+    AT(CE40) INC_rr(BC);
+    AT(CE41) JR(RMCE3B);
+RMCE43:
+    AT(CE43) DEC_rr(HL);
+    AT(CE44) EX_AF_AF();                    // the run's value waits in the shadow A
+    AT(CE45) LD_r_r(A, H);
+    AT(CE46) OR_r(L);
+    AT(CE47) RET_Z();
+    AT(CE48) EX_AF_AF();
+    AT(CE49) CPL();
+    AT(CE4A) JR(RMCE36);
+
+// Wall shaping of rows 0x41-0xBE, row by row, left to right.
+RMCE4C:
+    AT(CE4C) LD_rr_nn(BC, map_Cell(0, MAP_ROW_TOP + 1));
+RMCE4F:
+    AT(CE4F) IN_r_iC(A);
+    AT(CE51) JR_Z(RMCE56);
+    AT(CE53) CALL(RMCE5D, CE53);
+RMCE56:
+    AT(CE56) INC_rr(BC);
+    AT(CE57) LD_r_r(A, B);
+    AT(CE58) CP_n(MAP_ROW_BOTTOM);
+    AT(CE5A) JR_C(RMCE4F);
+    AT(CE5C) RET();
+
+// Shapes the cell at (C, B) by its neighbours: E = the mask of the non-zero
+// ones (above, below, left, right; columns wrap), the cell = the wall-shape
+// table's code for it.
+RMCE5D:
+    AT(CE5D) LD_r_n(E, 0);
+    AT(CE5F) DEC_r(B);
+    AT(CE60) IN_r_iC(A);
+    AT(CE62) CP_n(0);
+    AT(CE64) JR_Z(RMCE68);
+    AT(CE66) SET_n_r(0, E);
+RMCE68:
+    AT(CE68) INC_r(B);
+    AT(CE69) INC_r(B);
+    AT(CE6A) IN_r_iC(A);
+    AT(CE6C) CP_n(0);
+    AT(CE6E) JR_Z(RMCE72);
+    AT(CE70) SET_n_r(1, E);
+RMCE72:
+    AT(CE72) DEC_r(B);
+    AT(CE73) DEC_r(C);
+    AT(CE74) IN_r_iC(A);
+    AT(CE76) CP_n(0);
+    AT(CE78) JR_Z(RMCE7C);
+    AT(CE7A) SET_n_r(2, E);
+RMCE7C:
+    AT(CE7C) INC_r(C);
+    AT(CE7D) INC_r(C);
+    AT(CE7E) IN_r_iC(A);
+    AT(CE80) CP_n(0);
+    AT(CE82) JR_Z(RMCE86);
+    AT(CE84) SET_n_r(3, E);
+RMCE86:
+    AT(CE86) DEC_r(C);
+    AT(CE87) LD_r_n(D, 0);
+    AT(CE89) LD_rr_nn(HL, IMG_WALLS);
+    AT(CE8C) ADD_HL_DE();
+    AT(CE8D) LD_r_iHL(A);
+    AT(CE8E) OUT_iC_r(A);
+    AT(CE90) RET();
+
+// The game set-up: the map and the work area built, the first steps of the
+// player, the carrier and the enemies, the first view, the base, and the
+// sound generator's start values.
+RMCEA1_Initialize:
+    AT(CEA1) CALL(RMCE06, CEA1);
+    AT(CEA4) CALL(RMCE2A, CEA4);
+    AT(CEA7) CALL(RMCE4C, CEA7);
+    AT(CEAA) CALL(RMCD19, CEAA);
+    AT(CEAD) LD_rr_nn(HL, IMG_VARS);
+    AT(CEB0) LD_rr_nn(DE, WORK_BEGIN);
+    AT(CEB3) LD_rr_nn(BC, GV_SIZE);
+    AT(CEB6) LDIR();
+    AT(CEB8) CALL(RMC2CB, CEB8);
+    AT(CEBB) CALL(RMC55D, CEBB);
+    AT(CEBE) CALL(RMCCB9, CEBE);
+    AT(CEC1) LD_rr_nn(BC, map_Cell(BASE_COL, BASE_ROW));
+    AT(CEC4) LD_r_n(A, CELL_BASE_TOP);
+    AT(CEC6) OUT_iC_r(A);
+    AT(CEC8) INC_r(B);
+    AT(CEC9) INC_r(A);                      // CELL_BASE_MIDDLE
+    AT(CECA) OUT_iC_r(A);
+    AT(CECC) INC_r(B);
+    AT(CECD) LD_r_n(A, CELL_BASE_BOTTOM);
+    AT(CECF) OUT_iC_r(A);
+    AT(CED1) LD_rr_nn(HL, IMG_PSG);
+    AT(CED4) LD_rr_nn(BC, PORT_PSG_SELECT);
+    AT(CED7) LD_r_n(A, 0);
+// Sound-generator registers 0-13 from the table: A = the register, D its
+// value.
+RMCED9:
+    AT(CED9) OUT_iC_r(A);
+    AT(CEDB) LD_r_iHL(D);
+    AT(CEDC) DEC_r(B);                      // the data port
+    AT(CEDD) OUT_iC_r(D);
+    HOST_PSG(A, D);
+    AT(CEDF) INC_r(B);
+    AT(CEE0) CP_n(13);
+    AT(CEE2) JR_Z(RMCEE8);
+    AT(CEE4) INC_r(A);
+    AT(CEE5) INC_rr(HL);
+    AT(CEE6) JR(RMCED9);
+RMCEE8:
+    AT(CEE8) RET();
+
+// ---------------------------------------------------------------------------
 // The frame loop, the end check and the game-over sequence
 
 // The frame loop: one pass reads the input devices once, runs three phases
@@ -1026,14 +1951,8 @@ RMCF9B:
     AT(CFCD) RET();
 
     // ---- stubs of routines built elsewhere: removed at merge ----
-RMC2CB:
 RMC6E8:
-RMCC42:
-RMCCB9:
 RMC76B:
-RMCBE8:
-RMC60A:
-RMCEA1_Initialize:
     RET();
     // ---- end of stubs ----
 

@@ -34,6 +34,8 @@ GAME_HOST g_host = {
     nullptr, nullptr,
 };
 
+TEXT_MIRROR g_textMirror;
+
 int game_KeyAction() {
     int code = 0;
     if (Key* key = g_host.key) {

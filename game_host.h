@@ -11,6 +11,8 @@
 // frame end reports the window as still there.
 #pragma once
 
+#include "screen.h"
+
 class Joystick;
 class Key;
 
@@ -48,3 +50,22 @@ int game_KeyAction();
 #define HOST_PSG(num, val) HOST(g_host.psg_Set((num), (val)))
 //   IN A,(C) from 0x1B00, then:  HOST_JOYSTICK();  (flags stay as the IN set them)
 #define HOST_JOYSTICK()    HOST(A = (unsigned char)g_host.InputJoystick())
+
+// The text-VRAM mirror of the view copy: the text row and column of g_text
+// that the next mirrored byte goes to.  The host sets both to 0 before the
+// copy and then follows the order of the writes.
+struct TEXT_MIRROR {
+    int col;
+    int row;
+};
+extern TEXT_MIRROR g_textMirror;
+
+// Stores one byte written to text VRAM into g_text and moves on, to the
+// next row after column 39.
+inline void game_TextMirror(unsigned char v) {
+    g_text[g_textMirror.row][g_textMirror.col] = v;
+    if (++g_textMirror.col > 39) {
+        g_textMirror.col = 0;
+        ++g_textMirror.row;
+    }
+}

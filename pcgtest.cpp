@@ -384,18 +384,20 @@ const PCG_DATA g_pcg_data[PCG_COUNT] = {
     {0xDE, "7e7e7effffffffff 42427effffffffff 42427ec38181ffff"},
     {0xDF, "00a800a800a800a8 00a800a800a800a8 5400540054005400"},
 
-    // A mine, left and right cell.
+    // A mine, left and right cell: a low slab in yellow hazard stripes with
+    // two red-tipped prongs and a red pressure plate; flat and square where
+    // every turret is a dome.
     //   F9       FA
     //   ........ ........
-    //   ........ ........
-    //   .......r r.......
-    //   ....w.ww ww.w....
-    //   .....www www.....
-    //   ...wwmmm mmmww...
-    //   ..wmmmmm mmmmmw..
-    //   .wwwwwww wwwwwww.
-    {0xF9, "0000000b071f3f7f 0000010b071f3f7f 0000000b0718207f"},
-    {0xFA, "000000d0e0f8fcfe 000080d0e0f8fcfe 000000d0e01804fe"},
+    //   ..r..... .....r..
+    //   ..y..... .....y..
+    //   ..y...rr rr...y..
+    //   yyyyyyyy yyyyyyyy
+    //   y..yy..y y..yy..y
+    //   y.yy..yy ..yy..yy
+    //   yyyyyyyy yyyyyyyy
+    {0xF9, "0000000000000000 00202023ff99b3ff 00002020ff99b3ff"},
+    {0xFA, "0000000000000000 000404c4ff9933ff 00000404ff9933ff"},
 
     // Rock: a solid rim on the open side above (FB), below (FC), right (FD;
     // also the left rim of a crater) or left (FE; the right rim), and the

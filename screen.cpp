@@ -8,8 +8,7 @@
 #include "world.h"
 #include "x1.h"
 
-unsigned char g_text[255][255];
-bool g_flgMap;
+bool g_flgMap;  // g_text lives in text_layer.cpp
 
 namespace {
 

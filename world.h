@@ -69,6 +69,17 @@ constexpr unsigned char CELL_PILOT_L = 0x6A;
 constexpr unsigned char CELL_PILOT_R = 0x6B;
 constexpr unsigned char CELL_CARRIER_TR = 0x6C;
 constexpr unsigned char CELL_CARRIER_B0 = 0x79;  // bottom row, left to right 0x79-0x7C
+constexpr unsigned char CELL_CARRIER_B3 = 0x7C;
+constexpr int CARRIER_WIDTH = 4;
+constexpr int CARRIER_HEIGHT = 2;
+// The seat is the two middle cells of the top row.  A player in the seat
+// position stands at (carrier column + 1, carrier row - 1), his bottom row in
+// the seat; he steers from right under it when his row is the carrier row + 2
+// and his column less the carrier column is 0, 1 or 2 (modulo 256).
+constexpr int SEAT_DCOL = 1;
+constexpr int SEAT_DROW = -1;
+constexpr int UNDER_DROW = 2;
+constexpr int UNDER_SPAN = 3;
 
 // Structures (left cell, right cell = left + 0x10).
 constexpr unsigned char CELL_LIGHT_TURRET = 0xC0;
@@ -103,6 +114,7 @@ constexpr int BARRIER_COL = 0x70;
 
 constexpr uint16_t PORT_PSG_SELECT = 0x1C00;
 constexpr uint16_t PORT_PSG_DATA = 0x1B00;   // also the joystick port when R14 is selected
+constexpr unsigned char PSG_REG_JOYSTICK = 14;  // the register that selects the joystick port
 constexpr uint16_t IO_ATTR_VRAM = 0x2000;    // 1024 bytes, filled with 0x27
 constexpr uint16_t IO_TEXT_VRAM = 0x3000;    // 40 x 25
 constexpr uint32_t IO_GPLANE = 0xC000;       // 320 x 200 dots
@@ -180,6 +192,13 @@ constexpr int OBJ_HOME = 10;
 constexpr int OBJ_MIN_HOME = 11;
 constexpr int OBJ_SIZE = 16;
 
+// Bits of the input byte, active low: a clear bit is a pressed direction.
+constexpr unsigned char INPUT_UP = 0x01;
+constexpr unsigned char INPUT_DOWN = 0x02;
+constexpr unsigned char INPUT_LEFT = 0x04;
+constexpr unsigned char INPUT_RIGHT = 0x08;
+constexpr unsigned char INPUT_NONE = 0xFF;   // nothing pressed
+
 constexpr unsigned char STATE_STAND = 0;
 constexpr unsigned char STATE_WALK = 1;
 constexpr unsigned char STATE_CROUCH = 2;
@@ -195,6 +214,7 @@ constexpr unsigned char ACT_LEAVE = '8';
 
 constexpr int PLAYER_MISSILES_MAX = 0x20;
 constexpr int PLAYER_ENERGY_MAX = 10;
+constexpr int PLAYER_THRUST_COST = 2;   // energy one update of thrust takes
 constexpr int HITS_MAX = 9;   // shown as one digit
 
 // Object table: record 0 the player, 1-2 unused, 3-10 heavy, 11-62 light.
@@ -268,6 +288,18 @@ constexpr int TURRET_LIGHT_COUNT = 14;
 constexpr uint16_t TURRET_MOBILE = 0xBF70;
 constexpr int TURRET_MOBILE_COUNT = 4;
 
+// Turret fire: a turret fires when the first random byte AND the mask is
+// 0 (1 time in 16); bit 3 of the second picks a straight shot over a
+// diagonal one.  Its shot may start only on a cell below CELL_PASSABLE.
+constexpr unsigned char TURRET_FIRE_MASK = 0xD1;
+constexpr int TURRET_STRAIGHT_BIT = 3;
+constexpr unsigned char SHOT_LIFE_TURRET = 0x20;   // steps of a turret's shot
+
+// Mobile turret move: the timer is renewed from a random byte when its low
+// three bits reach 0; bit 3 set moves the turret up, clear down.
+constexpr unsigned char TURRET_RENEW_MASK = 0x07;
+constexpr int TURRET_UP_BIT = 3;
+
 // Mine record, 2 bytes.
 constexpr int MINE_COL = 0;
 constexpr int MINE_ROW = 1;
@@ -275,6 +307,15 @@ constexpr int MINE_SIZE = 2;
 
 constexpr uint16_t MINE_TABLE = 0xBF80;
 constexpr int MINE_COUNT = 16;
+
+// Mine contact: the mine lies two rows under the player's row (right below
+// his feet), in his column.  The blast throws him up with dy = -7, costs a
+// fighter hit, leaves debris over the mine's cells (aged away) between the
+// crater rims (kept) and adds nothing to the score.
+constexpr int MINE_UNDER_ROWS = 2;
+constexpr unsigned char MINE_LIFT_DY = 0xF9;
+constexpr unsigned char CELL_BLAST_L = 0x2A;
+constexpr unsigned char CELL_BLAST_R = 0x26;
 
 constexpr int BONUS_COUNT = 4;
 

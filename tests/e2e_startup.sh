@@ -1,6 +1,8 @@
 # The program starts, shows its window and ends: without settings (every
 # miss message in reading order, with the version lines and the file errors
-# at their places), and with the shipped settings (Escape ends it).
+# at their places, the missing title picture among them), and with the
+# shipped settings (the title picture fills the window; a key leaves it;
+# Escape ends the program, on the title or after it).
 source "$(dirname "$0")/e2e.sh"
 
 # --- Without env.ini or qelt.bin ------------------------------------------
@@ -45,6 +47,10 @@ error Can not found Value [KeyClose]
 error Can not found Value [Keyrepeat2]
 error Can not found Value [Keyrepeat1]
 File error [qelt.bin]
+
+ERROR!! bmp::Bmp():(76)
+>File error [qelt-title.bmp]
+
 See you again!
 TXT
 [ "$(wc -l <"$E2E_TMP/got")" = "$(wc -l <"$E2E_TMP/want")" ] || {
@@ -71,9 +77,31 @@ name=$(xdotool getwindowname "$id")
 eval "$(xdotool getwindowgeometry --shell "$id")"
 [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 400 ] || fail "window ${WIDTH}x${HEIGHT}"
 sleep 0.5
+# The title: the picture at twice its size, one picture pixel to two by two
+# window pixels.
+e2e_shot "$id" "$E2E_TMP/title.png"
+convert "$E2E_TMP/title.png" -sample 320x200 "$E2E_TMP/title.ppm"
+convert "$E2E_RUN_DIR/qelt-title.bmp" "$E2E_TMP/picture.ppm"
+cmp -s "$E2E_TMP/title.ppm" "$E2E_TMP/picture.ppm" || fail "the title does not show its picture"
+# A typed key leaves it: the canvas the title cleared shows black.
+e2e_keys "$id" space
+sleep 0.3
+e2e_shot "$id" "$E2E_TMP/after.png"
+[ "$(convert "$E2E_TMP/after.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ] ||
+    fail "a key did not leave the title"
 e2e_keys "$id" Escape
 e2e_wait_exit 20 || fail "Escape did not end the program"
 [ "$E2E_CODE" = 0 ] || fail "exit code $E2E_CODE"
 [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "no farewell"
 if grep -q "error Can not found" "$E2E_TMP/stdout"; then fail "a shipped setting is missing"; fi
+if grep -q "File error" "$E2E_TMP/stdout"; then fail "a shipped file is missing"; fi
+
+# Escape on the title ends the program at once, with the farewell.
+e2e_start "$E2E_RUN_DIR"
+id=$(e2e_window 20) || fail "no window for Escape on the title"
+sleep 0.5
+e2e_keys "$id" Escape
+e2e_wait_exit 20 || fail "Escape did not end the title"
+[ "$E2E_CODE" = 0 ] || fail "exit code $E2E_CODE after Escape on the title"
+[ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "no farewell after Escape on the title"
 echo "start-up: ok"

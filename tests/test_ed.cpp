@@ -1,0 +1,1090 @@
+// The text and hex editor, driven as its host would drive it: moves and
+// requests, redraws, and the character layer read back.  Each test puts a
+// layer of its own size in place of the framework's, allocated exactly, so
+// that a write outside it is caught.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ed.h"
+#include "pcgtest.h"
+#include "support.h"
+#include "sys.h"
+
+// The private state of an Ed, for the tests.
+struct EdProbe {
+    static int Cpos(const Ed& e) { return e.m_buf_cpos; }
+    static int Len(const Ed& e) { return e.m_buf_lenData; }
+    static int LenBuf(const Ed& e) { return e.m_buf_lenBuf; }
+    static int Colum(const Ed& e) { return e.m_buf_colum; }
+    static int OfsLine(const Ed& e) { return e.m_ofs_line; }
+    static std::string Name(const Ed& e) { return e.m_filename; }
+    static std::string Data(const Ed& e) { return std::string(e.m_buf_pBuf, size_t(e.m_buf_lenData)); }
+    static unsigned char Byte(const Ed& e, int i) { return (unsigned char)e.m_buf_pBuf[i]; }
+    static void Set(Ed& e, const std::string& s, int cpos = 0) {
+        std::memcpy(e.m_buf_pBuf, s.data(), s.size());
+        e.m_buf_lenData = int(s.size());
+        e.m_buf_cpos = cpos;
+        e.m_flgInputbuf = false;
+    }
+    // Fills the whole buffer with c, len bytes of it data.
+    static void Fill(Ed& e, char c, int len, int cpos) {
+        std::memset(e.m_buf_pBuf, c, size_t(e.m_buf_lenBuf));
+        e.m_buf_lenData = len;
+        e.m_buf_cpos = cpos;
+        e.m_flgInputbuf = false;
+    }
+    static void SetCpos(Ed& e, int v) { e.m_buf_cpos = v; }
+    static void SetColum(Ed& e, int v) { e.m_buf_colum = v; }
+    static int CurX(Ed& e, int cur) { return e.buf_GetCurX(cur); }
+    static int CurY(Ed& e, int cur) { return e.buf_GetCurY(cur); }
+    static int NextLineHead(Ed& e, int cur) { return e.buf_GetPosNextLineHead(cur); }
+    static int PrevLineHead(Ed& e, int cur) { return e.buf_GetPosPrevLineHead(cur); }
+};
+
+// Built during static initialisation, before or after the framework object
+// (the order of the units decides); it must be usable either way.
+Ed g_edStatic;
+
+namespace {
+
+constexpr int kCapacity = 1024000;
+constexpr int LF = 0x0A, BS = 0x08;
+
+// A character layer of W x H cells in place of the framework's, put back at
+// the end.
+struct Layer {
+    int W, H;
+    std::unique_ptr<char[]> cells;
+    int savedW = sys.m_scrn_W, savedH = sys.m_scrn_H;
+    char* savedBuf = sys.m_scrn_buf;
+
+    Layer(int w, int h) : W(w), H(h), cells(new char[size_t(w) * size_t(h)]) {
+        std::memset(cells.get(), '?', size_t(w) * size_t(h));
+        sys.m_scrn_W = w;
+        sys.m_scrn_H = h;
+        sys.m_scrn_buf = cells.get();
+    }
+    ~Layer() {
+        sys.m_scrn_W = savedW;
+        sys.m_scrn_H = savedH;
+        sys.m_scrn_buf = savedBuf;
+    }
+    std::string Row(int y) const { return std::string(cells.get() + W * y, size_t(W)); }
+    char At(int x, int y) const { return cells[size_t(W * y + x)]; }
+};
+
+// text padded with blanks to w cells.
+std::string Pad(std::string text, int w) {
+    text.resize(size_t(w), ' ');
+    return text;
+}
+
+void Type(Ed& ed, const std::string& keys) {
+    for (char c : keys) ed.Request(Ed::INSERT, (unsigned char)c);
+}
+
+std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream out(name, std::ios::binary);
+    out << bytes;
+}
+
+// The bytes 0, 1, ..., n - 1 (mod 256).
+std::string Counting(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += char(i & 0xFF);
+    return s;
+}
+
+struct EdText : ::testing::Test {
+    Layer layer{64, 30};
+    Ed ed;
+    std::string Row(int y) const { return layer.Row(y); }
+};
+
+struct EdHex : EdText {
+    void SetUp() override { ed.ModeChange(); }
+};
+
+struct EdFiles : support::InTempDir {
+    Layer layer{64, 30};
+    Ed ed;
+    std::string Load(const std::string& name) {
+        ::testing::internal::CaptureStdout();
+        ed.LoadFile(name.c_str());
+        return ::testing::internal::GetCapturedStdout();
+    }
+    std::string Save() {
+        ::testing::internal::CaptureStdout();
+        ed.SaveFile();
+        return ::testing::internal::GetCapturedStdout();
+    }
+};
+
+}  // namespace
+
+// ---- Construction -----------------------------------------------------------
+
+TEST(EdObject, CannotBeCopied) {
+    EXPECT_FALSE(std::is_copy_constructible<Ed>::value);
+    EXPECT_FALSE(std::is_copy_assignable<Ed>::value);
+}
+
+TEST(EdObject, StartsEmptyInTheTextViewWithTheLayerCleared) {
+    Layer layer(8, 3);
+    Ed ed;
+    EXPECT_EQ(EdProbe::Len(ed), 0);
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+    EXPECT_EQ(EdProbe::LenBuf(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Name(ed), "");
+    EXPECT_FALSE(ed.m_flgHexMode);
+    EXPECT_FALSE(ed.m_flgInsert);
+    EXPECT_FALSE(ed.m_flgInputbuf);
+    for (int y = 0; y < 3; ++y) EXPECT_EQ(layer.Row(y), "        ");
+    ed.UpdateScreen();
+    EXPECT_EQ(layer.Row(0), std::string(1, '\0') + "       ") << "the end marker alone";
+}
+
+TEST(EdObject, ClsBlanksTheWholeLayer) {
+    Layer layer(5, 4);
+    cls();
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(layer.Row(y), "     ");
+}
+
+TEST(EdObject, RunsWithoutTheFrameworksLayer) {
+    // Before the framework object is built its layer is zero: no cells.
+    support::Outcome zero = support::InChild([] {
+        Layer layer(1, 1);
+        sys.m_scrn_W = sys.m_scrn_H = 0;
+        sys.m_scrn_buf = nullptr;
+        Ed ed;
+        Type(ed, "ab\n");
+        ed.UpdateScreen();
+        ed.ModeChange();
+        ed.UpdateScreen();
+        Type(ed, "41");
+        ed.UpdateScreen();
+    });
+    EXPECT_EQ(zero.code, 99);
+    // A size without cells draws nothing either.
+    support::Outcome sized = support::InChild([] {
+        Layer layer(1, 1);
+        sys.m_scrn_W = 40;
+        sys.m_scrn_H = 25;
+        sys.m_scrn_buf = nullptr;
+        Ed ed;
+        Type(ed, "ab\n");
+        ed.UpdateScreen();
+        ed.ModeChange();
+        ed.UpdateScreen();
+    });
+    EXPECT_EQ(sized.code, 99);
+}
+
+TEST(EdObject, AnEditorBuiltBeforeMainWorks) {
+    Layer layer(10, 2);
+    Type(g_edStatic, "hi");
+    g_edStatic.UpdateScreen();
+    EXPECT_EQ(layer.Row(0), std::string("hi") + '\0' + "       ");
+}
+
+// ---- Digits -----------------------------------------------------------------
+
+TEST(EdDigits, B2hexHex2iIshex) {
+    struct Case { int c; int b2hex; };
+    const Case b[] = {{0, '0'}, {9, '9'}, {10, 'A'}, {15, 'F'}, {16, 0}, {-1, 0}, {0x41, 0}};
+    for (const Case& c : b) EXPECT_EQ(b2hex(c.c), c.b2hex) << c.c;
+
+    for (int c = -1; c < 300; ++c) {
+        int want = 0;
+        if (c >= '1' && c <= '9') want = c - '0';
+        if (c >= 'A' && c <= 'F') want = c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') want = c - 'a' + 10;
+        EXPECT_EQ(hex2i(c), want) << c;
+        bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+        EXPECT_EQ(ishex(c), hex ? 1 : 0) << c;
+    }
+}
+
+TEST(EdDigits, Hex2iOfAText) {
+    struct Case { const char* text; int value; };
+    const Case cases[] = {
+        {"", 0}, {"0", 0}, {"F", 15}, {"10", 16}, {"c000", 0xC000}, {"C0z1", 0xC001},
+        {"7FFFFFFF", INT_MAX}, {"FFFFFFFFFF", INT_MAX},  // beyond an int: held at its top
+    };
+    for (const Case& c : cases) EXPECT_EQ(hex2i(c.text), c.value) << c.text;
+    EXPECT_EQ(hex2i(static_cast<const char*>(nullptr)), 0);
+    // The pattern table's own sits beside them.
+    EXPECT_EQ(pcgtest::hex2i("1F"), 31);
+    EXPECT_EQ(hex2i("1F"), 31);
+}
+
+// ---- Text view --------------------------------------------------------------
+
+TEST_F(EdText, ScreenOfTwoLinesWithATab) {
+    EdProbe::Set(ed, "ab\n\tc");
+    EXPECT_EQ(EdProbe::CurY(ed, 4), 1);
+    EXPECT_EQ(EdProbe::CurX(ed, 4), 4) << "c stands after the tab's four columns";
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(0), Pad("_b\x1F", 64));
+    EXPECT_EQ(Row(1), Pad(std::string("\x1C   c") + '\0', 64));
+    EXPECT_EQ(Row(2), Pad("", 64));
+    // The cursor at the end shows only as the end marker.
+    EdProbe::SetCpos(ed, 5);
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(0), Pad("ab\x1F", 64));
+    EXPECT_EQ(Row(1), Pad(std::string("\x1C   c") + '\0', 64));
+    // On the tab and on the line feed.
+    EdProbe::SetCpos(ed, 3);
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(1), Pad(std::string("_   c") + '\0', 64));
+    EdProbe::SetCpos(ed, 2);
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(0), Pad("ab_", 64));
+}
+
+TEST_F(EdText, ALeadingLineFeed) {
+    EdProbe::Set(ed, "\nab\ncd", 4);
+    EXPECT_EQ(EdProbe::CurX(ed, 1), 0);
+    EXPECT_EQ(EdProbe::CurY(ed, 1), 1);
+    ed.buf_moveUp();
+    EXPECT_EQ(EdProbe::Cpos(ed), 1) << "up from line 2 lands on line 1";
+    ed.buf_moveUp();
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+}
+
+TEST_F(EdText, DownOntoTheFinalLineFeedThenRightPastIt) {
+    EdProbe::Set(ed, "ab\ncd\n");
+    ed.buf_moveDown();
+    EXPECT_EQ(EdProbe::Cpos(ed), 3);
+    ed.buf_moveDown();
+    EXPECT_EQ(EdProbe::Cpos(ed), 5) << "on the final line feed, not after it";
+    ed.buf_moveDown();
+    EXPECT_EQ(EdProbe::Cpos(ed), 5);
+    ed.buf_moveRight();
+    EXPECT_EQ(EdProbe::Cpos(ed), 6);
+    EXPECT_EQ(EdProbe::Colum(ed), 0);
+}
+
+TEST_F(EdText, DownOnTheLastLineByWantedColumn) {
+    struct Case { const char* data; int colum; int cpos; };
+    const Case cases[] = {
+        {"ab\ncd", 0, 4},   // the last byte
+        {"ab\ncd", 1, 5},   // after it
+        {"ab\ncd", 7, 5},
+        {"ab\nc\t", 0, 4},  // a tab last: on it below column 4
+        {"ab\nc\t", 1, 4},
+        {"ab\nc\t", 3, 4},
+        {"ab\nc\t", 4, 5},
+    };
+    for (const Case& c : cases) {
+        EdProbe::Set(ed, c.data, 3);
+        EdProbe::SetColum(ed, c.colum);
+        ed.buf_moveDown();
+        EXPECT_EQ(EdProbe::Cpos(ed), c.cpos) << c.data << " column " << c.colum;
+        EXPECT_EQ(EdProbe::Colum(ed), c.colum) << "down keeps the wanted column";
+    }
+}
+
+TEST_F(EdText, DownOntoALineThatStartsWithATab) {
+    struct Case { int colum; int cpos; };
+    const Case cases[] = {{0, 5}, {3, 5}, {4, 6}, {5, 7}, {9, 7}};
+    for (const Case& c : cases) {
+        EdProbe::Set(ed, "abcd\n\tx\nz");
+        EdProbe::SetColum(ed, c.colum);
+        ed.buf_moveDown();
+        EXPECT_EQ(EdProbe::Cpos(ed), c.cpos) << "column " << c.colum;
+    }
+}
+
+TEST_F(EdText, LeftAndRightSetTheWantedColumn) {
+    EdProbe::Set(ed, "a\tb\nxyzuvw");
+    for (int i = 0; i < 2; ++i) ed.buf_moveRight();
+    EXPECT_EQ(EdProbe::Colum(ed), 5);
+    ed.buf_moveDown();
+    EXPECT_EQ(EdProbe::Cpos(ed), 9);
+    ed.buf_moveLeft();
+    EXPECT_EQ(EdProbe::Colum(ed), 4);
+    ed.buf_moveUp();
+    EXPECT_EQ(EdProbe::Cpos(ed), 1) << "column 4 lies inside the tab (columns 1 to 4)";
+    for (int i = 0; i < 5; ++i) ed.buf_moveLeft();
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+    for (int i = 0; i < 20; ++i) ed.buf_moveRight();
+    EXPECT_EQ(EdProbe::Cpos(ed), 10);
+}
+
+TEST_F(EdText, TypingInsertsWhateverTheInsertFlag) {
+    Type(ed, "ac");
+    ed.buf_moveLeft();
+    ed.Request(Ed::CHANGE_INSERT, 0);
+    EXPECT_TRUE(ed.m_flgInsert);
+    Type(ed, "b");
+    EXPECT_EQ(EdProbe::Data(ed), "abc");
+    ed.Request(Ed::CHANGE_INSERT, 0);
+    EXPECT_FALSE(ed.m_flgInsert);
+    Type(ed, "b");
+    EXPECT_EQ(EdProbe::Data(ed), "abbc");
+    EXPECT_EQ(EdProbe::Cpos(ed), 3);
+}
+
+TEST_F(EdText, WhichCharactersAreTyped) {
+    struct Case { int c; bool typed; };
+    const Case cases[] = {
+        {'a', true}, {'~', true}, {'!', true}, {' ', true}, {LF, true},
+        {0x09, false}, {0x0D, false}, {0x1B, false}, {0x1C, false}, {0x1F, false},
+        {0x7F, false}, {0xE9, false}, {0, false}, {-1, false}, {0x141, false},
+    };
+    for (const Case& c : cases) {
+        EdProbe::Set(ed, "");
+        ed.Request(Ed::INSERT, c.c);
+        EXPECT_EQ(EdProbe::Len(ed), c.typed ? 1 : 0) << c.c;
+        if (c.typed) {
+            EXPECT_EQ(EdProbe::Byte(ed, 0), c.c);
+        }
+    }
+}
+
+TEST_F(EdText, ALineFeedTypedGoesToColumnZero) {
+    struct Case { const char* data; int cpos; const char* after; int cposAfter; };
+    const Case cases[] = {{"ab", 0, "\nab", 1}, {"abc", 2, "ab\nc", 3}, {"abc", 3, "abc\n", 4}};
+    for (const Case& c : cases) {
+        EdProbe::Set(ed, c.data, c.cpos);
+        EdProbe::SetColum(ed, 7);
+        ed.Request(Ed::INSERT, LF);
+        EXPECT_EQ(EdProbe::Data(ed), c.after);
+        EXPECT_EQ(EdProbe::Cpos(ed), c.cposAfter);
+        EXPECT_EQ(EdProbe::Colum(ed), 0);
+    }
+}
+
+TEST_F(EdText, Backspace) {
+    EdProbe::Set(ed, "abc", 0);
+    ed.Request(Ed::INSERT, BS);
+    EXPECT_EQ(EdProbe::Data(ed), "abc");
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+    EdProbe::SetCpos(ed, 1);
+    ed.Request(Ed::INSERT, BS);
+    EXPECT_EQ(EdProbe::Data(ed), "bc");
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+    EdProbe::Set(ed, "a\tb", 3);
+    ed.Request(Ed::INSERT, BS);
+    EXPECT_EQ(EdProbe::Data(ed), "a\t");
+    EXPECT_EQ(EdProbe::Colum(ed), 5);
+}
+
+TEST_F(EdText, UnknownRequestsPrintError) {
+    EdProbe::Set(ed, "ab", 1);
+    for (Ed::REQUEST t : {Ed::NONE, Ed::MAX}) {
+        ::testing::internal::CaptureStdout();
+        ed.Request(t, 'x');
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "error\n");
+        EXPECT_EQ(EdProbe::Data(ed), "ab");
+        EXPECT_EQ(EdProbe::Cpos(ed), 1);
+        EXPECT_FALSE(ed.m_flgInsert);
+    }
+}
+
+TEST(EdTextLayer, LongLinesAreCutAtTheRightEdge) {
+    Layer layer(10, 3);
+    Ed ed;
+    EdProbe::Set(ed, "0123456789ABCD\nx", 12);
+    ed.UpdateScreen();
+    EXPECT_EQ(layer.Row(0), "0123456789");
+    EXPECT_EQ(layer.Row(1), std::string("x") + '\0' + "        ");
+    // A tab that does not fit whole keeps its cell under the cursor.
+    EdProbe::Set(ed, "12345678\tz\n", 8);
+    ed.UpdateScreen();
+    EXPECT_EQ(layer.Row(0), "12345678\x1C ");
+    EdProbe::Set(ed, "123456\tz\n", 6);
+    ed.UpdateScreen();
+    EXPECT_EQ(layer.Row(0), "123456_   ");
+}
+
+TEST(EdTextLayer, ScrollsOneLinePerRedraw) {
+    Layer layer(20, 25);
+    Ed ed;
+    std::string text;
+    char line[16];
+    for (int i = 0; i < 50; ++i) {
+        std::snprintf(line, sizeof line, "%02d\n", i);
+        text += line;
+    }
+    EdProbe::Set(ed, text, 30 * 3);  // line 30
+    for (int redraw = 1; redraw <= 14; ++redraw) {
+        ed.UpdateScreen();
+        int top = redraw < 10 ? redraw : 10;  // until line 30 is 4 above the bottom
+        std::snprintf(line, sizeof line, "%02d\x1F", top);
+        EXPECT_EQ(layer.Row(0), Pad(line, 20)) << "redraw " << redraw;
+    }
+    EXPECT_EQ(layer.At(0, 20), '_');
+    // And back up, one line a redraw, keeping 4 lines above the cursor.
+    EdProbe::SetCpos(ed, 0);
+    for (int redraw = 1; redraw <= 12; ++redraw) {
+        ed.UpdateScreen();
+        EXPECT_EQ(EdProbe::OfsLine(ed), redraw < 10 ? 10 - redraw : 0) << redraw;
+    }
+}
+
+TEST(EdTextLayer, PageMovesScrollAndMove) {
+    Layer layer(20, 10);
+    Ed ed;
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "ab\n";
+    EdProbe::Set(ed, text, 1);
+    ed.buf_moveRight();
+    ed.buf_moveRollDown(8);
+    EXPECT_EQ(EdProbe::Cpos(ed), 8 * 3 + 2);
+    EXPECT_EQ(EdProbe::OfsLine(ed), 8);
+    ed.buf_moveRollUp(3);
+    EXPECT_EQ(EdProbe::Cpos(ed), 5 * 3 + 2);
+    EXPECT_EQ(EdProbe::OfsLine(ed), 5);
+    ed.buf_moveRollUp(9);
+    EXPECT_EQ(EdProbe::Cpos(ed), 2);
+    ed.UpdateScreen();
+    EXPECT_EQ(EdProbe::OfsLine(ed), 0);
+    EXPECT_EQ(layer.Row(0), Pad("ab_", 20));
+}
+
+// ---- Hex view ---------------------------------------------------------------
+
+namespace {
+
+const std::string kHeader = "Add  +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F :Sum";
+const std::string kDashes(57, '-');
+
+// A complete byte row: address, the 16 bytes from data[from], the row sum.
+std::string ByteRow(unsigned adr, const std::string& data, int from) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", adr);
+    std::string row = std::string(text, 4) + " ";
+    int sum = 0;
+    for (int k = 0; k < 16; ++k) {
+        unsigned char b = (unsigned char)data[size_t(from + k)];
+        std::snprintf(text, sizeof text, "%02X ", b);
+        row += text;
+        sum += b;
+    }
+    std::snprintf(text, sizeof text, ":%02X", sum & 0xFF);
+    return row + text;
+}
+
+}  // namespace
+
+TEST_F(EdHex, AnEmptyBufferTakesTwoDigitsAsOneByte) {
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(0), Pad(kHeader, 64));
+    EXPECT_EQ(Row(1), Pad("C000 _", 64)) << "the cursor in the append cell";
+    EXPECT_EQ(Row(2), Pad("", 64));
+    Type(ed, "4");
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(1), Pad("C000 4_", 64));
+    EXPECT_EQ(EdProbe::Len(ed), 0) << "not data until committed";
+    Type(ed, "1");
+    EXPECT_EQ(EdProbe::Data(ed), "\x41");
+    EXPECT_EQ(EdProbe::Cpos(ed), 1);
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(1), Pad("C000 41 _", 64));
+}
+
+TEST_F(EdHex, TwoDigitsReplaceAByte) {
+    EdProbe::Set(ed, "\x12\x34");
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(1), Pad("C000 _2 34", 64));
+    Type(ed, "A");
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(1), Pad("C000 A_ 34", 64)) << "the cursor on the low digit";
+    while (ed.m_time < 16) ed.UpdateScreen();
+    EXPECT_EQ(Row(1), Pad("C000 A2 34", 64)) << "the blink's dark phase shows the 2";
+    EXPECT_EQ(EdProbe::Byte(ed, 0), 0x12);
+    Type(ed, "7");
+    EXPECT_EQ(EdProbe::Data(ed), "\xA7\x34");
+    EXPECT_EQ(EdProbe::Cpos(ed), 1);
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(1), Pad("C000 A7 _4", 64));
+}
+
+TEST_F(EdHex, DigitsInEitherCaseAndOtherCharactersAsZero) {
+    struct Case { const char* keys; unsigned char value; };
+    const Case cases[] = {
+        {"ff", 0xFF}, {"Ff", 0xFF}, {"c3", 0xC3}, {"z5", 0x05}, {"5z", 0x50},
+        {"!!", 0x00}, {"09", 0x09},
+    };
+    for (const Case& c : cases) {
+        EdProbe::Set(ed, "\xAB\xCD");
+        ed.UpdateScreen();
+        Type(ed, c.keys);
+        EXPECT_EQ(EdProbe::Byte(ed, 0), c.value) << c.keys;
+        EXPECT_EQ(EdProbe::Cpos(ed), 1) << c.keys;
+        ed.buf_moveAddTo(-1);  // commit the next byte unchanged
+    }
+    // Blanks and control codes enter nothing.
+    EdProbe::Set(ed, "\xAB");
+    ed.UpdateScreen();
+    Type(ed, " \t\x1C");
+    EXPECT_EQ(ed.m_cntInputbuf, 0);
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+}
+
+TEST_F(EdHex, BackspaceStepsBackOneDigit) {
+    EdProbe::Set(ed, "\x12\x34", 1);
+    ed.UpdateScreen();
+    Type(ed, "A");
+    ed.Request(Ed::INSERT, BS);
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(1), Pad("C000 12 _4", 64));
+    EXPECT_EQ(EdProbe::Data(ed), "\x12\x34");
+    Type(ed, "5");
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(1), Pad("C000 12 5_", 64));
+    // From the high digit: the previous byte's low digit.
+    ed.Request(Ed::INSERT, BS);
+    ed.Request(Ed::INSERT, BS);
+    ed.UpdateScreen();
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+    EXPECT_EQ(Row(1), Pad("C000 1_ 54", 64)) << "the byte left keeps the value typed into it";
+    Type(ed, "9");
+    EXPECT_EQ(EdProbe::Data(ed), std::string("\x19\x54", 2));
+    // At position 0 with no digit typed: nothing.
+    EdProbe::Set(ed, "\x12", 0);
+    ed.buf_moveAddTo(0);
+    ed.UpdateScreen();
+    ed.Request(Ed::INSERT, BS);
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+    EXPECT_EQ(EdProbe::Data(ed), "\x12");
+}
+
+TEST_F(EdHex, BackspaceFromTheAppendCellReopensTheLastByte) {
+    EdProbe::Set(ed, "\x11\x22", 2);
+    ed.UpdateScreen();
+    ed.Request(Ed::INSERT, BS);
+    EXPECT_EQ(EdProbe::Len(ed), 1) << "the last byte is out of the data while open";
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(1), Pad("C000 11 2_", 64));
+    Type(ed, "9");
+    EXPECT_EQ(EdProbe::Data(ed), "\x11\x29");
+    EXPECT_EQ(EdProbe::Cpos(ed), 2);
+}
+
+TEST_F(EdHex, EnterPadsToTheNextRow) {
+    EdProbe::Set(ed, "abcde", 5);
+    ed.UpdateScreen();
+    ed.Request(Ed::INSERT, LF);
+    EXPECT_EQ(EdProbe::Len(ed), 16);
+    EXPECT_EQ(EdProbe::Data(ed), std::string("abcde") + std::string(11, '\0'));
+    EXPECT_EQ(EdProbe::Cpos(ed), 16);
+    // A digit typed before Enter is kept, written after the padding.
+    EdProbe::Set(ed, "abcde", 5);
+    ed.UpdateScreen();
+    Type(ed, "4");
+    ed.Request(Ed::INSERT, LF);
+    EXPECT_EQ(EdProbe::Data(ed), std::string("abcde@") + std::string(10, '\0'));
+    // Inside the data nothing is added.
+    EdProbe::Set(ed, Counting(40), 3);
+    ed.UpdateScreen();
+    ed.Request(Ed::INSERT, LF);
+    EXPECT_EQ(EdProbe::Len(ed), 40);
+    EXPECT_EQ(EdProbe::Cpos(ed), 16);
+}
+
+TEST_F(EdHex, LeavingTheAppendCellAppendsAZero) {
+    EdProbe::Set(ed, "\x11\x22", 1);
+    ed.UpdateScreen();
+    ed.buf_moveRight();
+    ed.UpdateScreen();
+    EXPECT_EQ(EdProbe::Len(ed), 2);
+    ed.buf_moveLeft();
+    EXPECT_EQ(EdProbe::Data(ed), std::string("\x11\x22\x00", 3));
+    EXPECT_EQ(EdProbe::Cpos(ed), 1);
+}
+
+TEST_F(EdHex, MovesByByteRowAndPage) {
+    EdProbe::Set(ed, Counting(1000), 300);
+    struct Step { void (Ed::*move)(); int cpos; };
+    const Step steps[] = {
+        {&Ed::buf_moveRight, 301}, {&Ed::buf_moveLeft, 300}, {&Ed::buf_moveDown, 316},
+        {&Ed::buf_moveUp, 300},
+    };
+    for (const Step& s : steps) {
+        ed.UpdateScreen();
+        (ed.*s.move)();
+        EXPECT_EQ(EdProbe::Cpos(ed), s.cpos);
+        EXPECT_EQ(ed.m_time, 0);
+    }
+    ed.buf_moveRollDown(1);
+    EXPECT_EQ(EdProbe::Cpos(ed), 556);
+    ed.buf_moveRollUp(5);
+    EXPECT_EQ(EdProbe::Cpos(ed), 300);
+    EXPECT_EQ(EdProbe::Data(ed), Counting(1000)) << "moves commit bytes unchanged";
+    // Past either end the next redraw brings the cursor back.
+    ed.buf_moveRollUp(1);
+    ed.buf_moveRollUp(1);
+    ed.UpdateScreen();
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+    for (int i = 0; i < 5; ++i) ed.buf_moveRollDown(1);
+    ed.UpdateScreen();
+    EXPECT_EQ(EdProbe::Cpos(ed), 1000);
+    EXPECT_EQ(EdProbe::Len(ed), 1000);
+}
+
+TEST_F(EdHex, APageWithItsSums) {
+    std::string data = Counting(256);
+    EdProbe::Set(ed, data, 256);
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(0), Pad(kHeader, 64));
+    EXPECT_EQ(Row(1), Pad("C000 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F :78", 64));
+    for (int r = 0; r < 16; ++r) EXPECT_EQ(Row(1 + r), Pad(ByteRow(0xC000 + 16 * r, data, 16 * r), 64)) << r;
+    EXPECT_EQ(Row(16), Pad("C0F0 F0 F1 F2 F3 F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF :78", 64));
+    EXPECT_EQ(Row(17), Pad(kDashes, 64));
+    EXPECT_EQ(Row(18), Pad("Sum  80 90 A0 B0 C0 D0 E0 F0 00 10 20 30 40 50 60 70 :80(80)", 64));
+    EXPECT_EQ(Row(19), Pad("", 64));
+    EXPECT_EQ(Row(20), Pad(kHeader, 64));
+    EXPECT_EQ(Row(21), Pad("C100 _", 64));
+    for (int y = 22; y < 30; ++y) EXPECT_EQ(Row(y), Pad("", 64)) << y;
+}
+
+TEST_F(EdHex, SumsOfOnesAndOfFF) {
+    EdProbe::Set(ed, std::string(256, '\x01'), 256);
+    ed.UpdateScreen();
+    for (int r = 0; r < 16; ++r) EXPECT_EQ(Row(1 + r).substr(53, 3), ":10") << r;
+    EXPECT_EQ(Row(18), Pad("Sum  10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 :00(00)", 64));
+    EdProbe::Set(ed, std::string(16, '\xFF') + "\x01", 17);
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(1), Pad("C000 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF :F0", 64));
+    EXPECT_EQ(Row(2), Pad("C010 01 _", 64)) << "a row the data does not fill has no sum";
+    EXPECT_EQ(Row(3), Pad("", 64)) << "a page the data does not fill has no footer";
+}
+
+TEST_F(EdHex, TotalsCountRowsFromTheTopOfTheView) {
+    // The view starts at row 1 of the page: the row-sum total misses row 0,
+    // the column sums do not.
+    EdProbe::Set(ed, std::string(256, '\x01'), 256);
+    ed.m_ofs_adr = 0xC000;
+    ed.buf_hex_DecodeScrn(1, 0);
+    EXPECT_EQ(Row(0), Pad(ByteRow(0xC010, std::string(256, '\x01'), 16), 64));
+    EXPECT_EQ(Row(15), Pad(kDashes, 64));
+    EXPECT_EQ(Row(16), Pad("Sum  10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 :F0(00)", 64));
+}
+
+TEST_F(EdHex, AddressesShowTheirFirstFourDigits) {
+    EdProbe::Set(ed, std::string(0x4020, '\0'), 0x4000);
+    ed.m_ofs_adr = 0xC000;
+    ed.buf_hex_DecodeScrn(0x400, 0);
+    EXPECT_EQ(Row(0), Pad(kHeader, 64));
+    EXPECT_EQ(Row(1).substr(0, 5), "1000 ") << "address 10000";
+    EXPECT_EQ(Row(2).substr(0, 5), "1001 ") << "address 10010";
+}
+
+TEST_F(EdHex, TheCursorBlinks) {
+    EdProbe::Set(ed, "\x12", 0);
+    ed.UpdateScreen();
+    ed.buf_moveAddTo(0);
+    for (int redraw = 1; redraw <= 48; ++redraw) {
+        ed.UpdateScreen();
+        bool shown = redraw <= 15 || (redraw >= 32 && redraw <= 47);
+        EXPECT_EQ(layer.At(5, 1), shown ? '_' : '1') << "redraw " << redraw;
+    }
+}
+
+TEST_F(EdHex, ScrollsOneRowPerRedraw) {
+    EdProbe::Set(ed, Counting(100 * 16), 60 * 16);
+    for (int redraw = 1; redraw <= 45; ++redraw) {
+        ed.UpdateScreen();
+        // Row 60 ends 8 rows above the bottom of the 30 rows: first row 39.
+        EXPECT_EQ(EdProbe::OfsLine(ed), redraw < 39 ? redraw : 39) << redraw;
+    }
+    EXPECT_EQ(Row(0).substr(0, 4), "C270");
+    EdProbe::SetCpos(ed, 0);
+    for (int redraw = 0; redraw < 45; ++redraw) ed.UpdateScreen();
+    EXPECT_EQ(EdProbe::OfsLine(ed), 0);
+}
+
+TEST_F(EdHex, ViewsShareTheCursor) {
+    EdProbe::Set(ed, "abc\ndef", 0);
+    ed.buf_moveDown();  // 16 bytes on: clamped to the end at the redraw
+    ed.UpdateScreen();
+    EXPECT_EQ(EdProbe::Cpos(ed), 7);
+    ed.ModeChange();
+    EXPECT_FALSE(ed.m_flgHexMode);
+    ed.buf_moveLeft();
+    ed.buf_moveUp();
+    EXPECT_EQ(EdProbe::Cpos(ed), 2);
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(0), Pad("ab_\x1F", 64));
+    EXPECT_EQ(Row(1), Pad(std::string("def") + '\0', 64));
+    ed.ModeChange();
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(1), Pad("C000 61 62 _3 0A 64 65 66", 64));
+}
+
+// ---- Capacity ---------------------------------------------------------------
+
+TEST_F(EdText, AFullBufferRefusesTyping) {
+    EdProbe::Fill(ed, 'x', kCapacity - 1, 0);
+    Type(ed, "a");
+    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    Type(ed, "b\n ");
+    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Byte(ed, 0), 'a');
+    EXPECT_EQ(EdProbe::Byte(ed, 1), 'x');
+    EXPECT_EQ(EdProbe::Cpos(ed), 1) << "a refused byte leaves the cursor";
+    ed.Request(Ed::INSERT, BS);
+    Type(ed, "c");
+    EXPECT_EQ(EdProbe::Byte(ed, 0), 'c') << "room again after a deletion";
+}
+
+TEST_F(EdHex, AFullBufferAppendsNothing) {
+    EdProbe::Fill(ed, 'x', kCapacity, kCapacity);
+    ed.UpdateScreen();
+    Type(ed, "41");
+    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    ed.UpdateScreen();
+    ed.buf_moveRight();
+    ed.UpdateScreen();
+    ed.buf_moveLeft();
+    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Byte(ed, kCapacity - 1), 'x');
+}
+
+TEST_F(EdHex, EnterPadsNoFurtherThanTheCapacity) {
+    EdProbe::Fill(ed, 'x', kCapacity - 1, kCapacity - 1);
+    ed.UpdateScreen();
+    ed.Request(Ed::INSERT, LF);
+    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Byte(ed, kCapacity - 1), 0);
+    EXPECT_EQ(EdProbe::Cpos(ed), kCapacity);
+    ed.UpdateScreen();
+    Type(ed, "7");
+    ed.Request(Ed::INSERT, LF);
+    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    ed.UpdateScreen();
+    EXPECT_EQ(EdProbe::Cpos(ed), kCapacity);
+}
+
+TEST_F(EdHex, BackspaceFromTheAppendCellOfAFullBuffer) {
+    EdProbe::Fill(ed, 'x', kCapacity, kCapacity);
+    ed.UpdateScreen();
+    ed.Request(Ed::INSERT, BS);
+    EXPECT_EQ(EdProbe::Len(ed), kCapacity - 1);
+    ed.UpdateScreen();
+    Type(ed, "9");
+    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Byte(ed, kCapacity - 1), 0x79);
+}
+
+TEST_F(EdHex, ReopeningPastAFullBufferReadsNothing) {
+    EdProbe::Fill(ed, 'x', kCapacity, kCapacity);
+    ed.buf_openInputbuf(1);
+    EXPECT_EQ(ed.m_charInputbuf, 0);
+    EXPECT_EQ(ed.m_adrInputbuf, kCapacity);
+}
+
+// ---- A cursor outside the data ----------------------------------------------
+
+TEST_F(EdHex, KeysAfterMovesPastTheEndUseTheClampedCursor) {
+    struct Case {
+        int moves;          // hex moves right (negative: left) in one frame
+        void (*key)(Ed&);   // then, in the text view
+        const char* data;
+        int cpos;
+    };
+    const Case cases[] = {
+        {5, [](Ed& e) { Type(e, "x"); }, "abcx", 4},
+        {-2, [](Ed& e) { Type(e, "x"); }, "xabc", 1},
+        {5, [](Ed& e) { e.Request(Ed::INSERT, BS); }, "ab", 2},
+        {-2, [](Ed& e) { e.Request(Ed::INSERT, BS); }, "abc", 0},
+        {-2, [](Ed& e) { e.buf_moveRight(); }, "abc", 1},
+        {5, [](Ed& e) { e.buf_moveLeft(); }, "abc", 2},
+        {5, [](Ed& e) { e.buf_moveUp(); }, "abc", 0},
+        {5, [](Ed& e) { e.buf_moveDown(); }, "abc", 2},
+    };
+    for (const Case& c : cases) {
+        if (!ed.m_flgHexMode) ed.ModeChange();
+        EdProbe::Set(ed, "abc", 0);
+        EdProbe::SetColum(ed, 0);
+        ed.UpdateScreen();
+        for (int i = 0; i < (c.moves > 0 ? c.moves : -c.moves); ++i) {
+            if (c.moves > 0) ed.buf_moveRight(); else ed.buf_moveLeft();
+        }
+        ed.ModeChange();
+        c.key(ed);
+        EXPECT_EQ(EdProbe::Data(ed), c.data) << c.moves;
+        EXPECT_EQ(EdProbe::Cpos(ed), c.cpos) << c.moves;
+    }
+}
+
+TEST_F(EdHex, BackspaceAfterMovesPastTheEnd) {
+    EdProbe::Set(ed, "abc", 2);
+    ed.UpdateScreen();
+    for (int i = 0; i < 3; ++i) ed.buf_moveRight();
+    ed.Request(Ed::INSERT, BS);  // from the end: into the last byte
+    Type(ed, "5");
+    EXPECT_EQ(EdProbe::Data(ed), "abe");
+    EXPECT_EQ(EdProbe::Cpos(ed), 3);
+}
+
+TEST_F(EdText, AnEmptyBufferKeepsTheCursorAtZero) {
+    for (int cur : {-1, 0, 1}) {
+        EXPECT_EQ(EdProbe::NextLineHead(ed, cur), 0) << cur;
+        EXPECT_EQ(EdProbe::PrevLineHead(ed, cur), 0) << cur;
+    }
+    ed.buf_moveDown();
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+    ed.buf_moveUp();
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+    // A wanted column left from earlier data.
+    EdProbe::Set(ed, "abc", 3);
+    ed.buf_moveRight();
+    EdProbe::Set(ed, "", 3);
+    ed.buf_moveDown();
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+    ed.buf_moveUp();
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+    Type(ed, "z");
+    EXPECT_EQ(EdProbe::Data(ed), "z");
+}
+
+// ---- Leaving the hex view ---------------------------------------------------
+
+TEST_F(EdHex, LeavingCommitsATypedByte) {
+    ed.UpdateScreen();
+    Type(ed, "4");
+    ed.ModeChange();
+    EXPECT_EQ(EdProbe::Data(ed), "@");
+    EXPECT_FALSE(ed.m_flgInputbuf);
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(0), Pad(std::string("_") + '\0', 64)) << "the cursor on the byte";
+}
+
+TEST_F(EdHex, LeavingDoesNotAppendAnUntypedCell) {
+    EdProbe::Set(ed, "ab", 2);
+    ed.UpdateScreen();
+    ed.ModeChange();
+    EXPECT_EQ(EdProbe::Data(ed), "ab");
+}
+
+TEST_F(EdHex, TextTypedBetweenTwoHexViewsIsKept) {
+    ed.UpdateScreen();  // opens the append cell at 0
+    ed.ModeChange();
+    Type(ed, "x");
+    ed.buf_moveLeft();
+    ed.ModeChange();
+    ed.UpdateScreen();
+    EXPECT_EQ(Row(1), Pad("C000 _8", 64));
+    ed.buf_moveRight();
+    EXPECT_EQ(EdProbe::Data(ed), "x") << "nothing left open writes over the x";
+}
+
+// ---- The hex view on other layers and bases ---------------------------------
+
+TEST(EdHexLayer, ALayerOf40ColumnsCutsEveryRow) {
+    Layer layer(40, 25);
+    Ed ed;
+    ed.ModeChange();
+    std::string data = Counting(256);
+    EdProbe::Set(ed, data, 256);
+    ed.UpdateScreen();
+    EXPECT_EQ(layer.Row(0), kHeader.substr(0, 40));
+    for (int r = 0; r < 16; ++r) EXPECT_EQ(layer.Row(1 + r), ByteRow(0xC000 + 16 * r, data, 16 * r).substr(0, 40)) << r;
+    EXPECT_EQ(layer.Row(17), kDashes.substr(0, 40));
+    EXPECT_EQ(layer.Row(18), std::string("Sum  80 90 A0 B0 C0 D0 E0 F0 00 10 20 30 40 50 60 70 :80(80)").substr(0, 40));
+    EXPECT_EQ(layer.Row(19), Pad("", 40));
+    EXPECT_EQ(layer.Row(20), kHeader.substr(0, 40));
+    EXPECT_EQ(layer.Row(21), Pad("C100 _", 40));
+    for (int y = 22; y < 25; ++y) EXPECT_EQ(layer.Row(y), Pad("", 40)) << y;
+}
+
+TEST(EdHexLayer, SmallLayers) {
+    struct Case { int w, h; std::vector<std::string> rows; };
+    const Case cases[] = {
+        {40, 2, {kHeader.substr(0, 40), "C000 00 01 02 03 04 05 06 07 08 09 0A 0B"}},
+        {3, 2, {"Add", "C00"}},
+        {60, 1, {Pad(kHeader, 60)}},
+    };
+    for (const Case& c : cases) {
+        Layer layer(c.w, c.h);
+        Ed ed;
+        ed.ModeChange();
+        EdProbe::Set(ed, Counting(300), 299);
+        ed.m_ofs_adr = 0xC000;
+        ed.buf_hex_DecodeScrn(0, 0);
+        for (int y = 0; y < c.h; ++y) EXPECT_EQ(layer.Row(y), c.rows[size_t(y)]) << c.w << "x" << c.h << " row " << y;
+    }
+}
+
+TEST_F(EdHex, ABaseInsideAPageSumsOnlyItsBytes) {
+    std::string data = Counting(256);
+    EdProbe::Set(ed, data, 0);
+    ed.hex_DecodeScreen(0xC080);
+    EXPECT_EQ(Row(0).substr(0, 8), "C080 _0 ");
+    for (int r = 1; r < 8; ++r) EXPECT_EQ(Row(r), Pad(ByteRow(0xC080 + 16 * r, data, 16 * r), 64)) << r;
+    EXPECT_EQ(Row(8), Pad(kDashes, 64));
+    EXPECT_EQ(Row(9), Pad("Sum  C0 C8 D0 D8 E0 E8 F0 F8 00 08 10 18 20 28 30 38 :C0(C0)", 64));
+    EXPECT_EQ(Row(10), Pad("", 64));
+    EXPECT_EQ(Row(11), Pad(kHeader, 64));
+    EXPECT_EQ(Row(12), Pad(ByteRow(0xC100, data, 128), 64));
+}
+
+TEST_F(EdHex, AnyBaseAndAnyLengthFormatSafely) {
+    EdProbe::Set(ed, Counting(32), 0);
+    ed.hex_DecodeScreen(INT_MAX - 8);
+    EXPECT_EQ(Row(0).substr(0, 5), "7FFF ");
+    EXPECT_EQ(Row(1).substr(0, 5), "8000 ");
+    // Six digits at the far end of a full buffer.
+    EdProbe::Fill(ed, '\0', kCapacity, kCapacity);
+    ed.m_ofs_adr = 0xC000;
+    ed.buf_hex_DecodeScrn(kCapacity / 16 - 1, 0);
+    EXPECT_EQ(Row(0).substr(0, 5), "105F ");
+    EXPECT_EQ(Row(1), Pad(kDashes, 64));
+    EXPECT_EQ(Row(4), Pad(kHeader, 64));
+    EXPECT_EQ(Row(5).substr(0, 5), "1060 ");
+    // Rows asked for beyond the data draw from its last row.
+    ed.buf_hex_DecodeScrn(INT_MAX, 0);
+    EXPECT_EQ(Row(0), Pad(kHeader, 64));
+    ed.buf_hex_DecodeScrn(-5, 0);
+    EXPECT_EQ(Row(0), Pad(kHeader, 64));
+    EXPECT_EQ(Row(1).substr(0, 5), "C000 ");
+}
+
+// ---- Files ------------------------------------------------------------------
+
+TEST_F(EdFiles, LoadAndSaveKeepEveryByte) {
+    std::string bytes = Counting(256);
+    unsigned x = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        x = x * 1103515245u + 12345u;
+        bytes += char(x >> 23);
+    }
+    WriteFile("data.bin", bytes);
+    EXPECT_EQ(Load("data.bin"), "[data.bin]\n size = 100256\n");
+    EXPECT_EQ(EdProbe::Data(ed), bytes);
+    ASSERT_EQ(std::remove("data.bin"), 0);
+    EXPECT_EQ(Save(), "");
+    EXPECT_EQ(ReadFile("data.bin"), bytes);
+    // Again through both views, with a byte open in the hex view.
+    ed.UpdateScreen();
+    ed.ModeChange();
+    ed.UpdateScreen();
+    ed.buf_moveDown();
+    ed.UpdateScreen();
+    ASSERT_EQ(std::remove("data.bin"), 0);
+    Save();
+    EXPECT_EQ(ReadFile("data.bin"), bytes);
+}
+
+TEST_F(EdFiles, AnEmptyFile) {
+    WriteFile("abc.txt", "abc");
+    WriteFile("empty.txt", "");
+    Load("abc.txt");
+    for (int i = 0; i < 3; ++i) ed.buf_moveRight();
+    EXPECT_EQ(Load("empty.txt"), "[empty.txt]\n size = 0\n");
+    EXPECT_EQ(EdProbe::Cpos(ed), 3) << "a load leaves the cursor";
+    ed.buf_moveDown();
+    EXPECT_EQ(EdProbe::Cpos(ed), 0);
+    ed.UpdateScreen();
+    EXPECT_EQ(layer.At(0, 0), '\0');
+    Save();
+    EXPECT_EQ(ReadFile("empty.txt"), "");
+}
+
+TEST_F(EdFiles, AFailedLoadKeepsTheNameAndTheData) {
+    WriteFile("a.bin", "AAA");
+    WriteFile("big.bin", std::string(kCapacity, 'B'));
+    Load("a.bin");
+    Type(ed, "z");
+    EXPECT_EQ(Load("missing.bin"), "[missing.bin]\nFile error [missing.bin]\n size = 4\n");
+    EXPECT_EQ(Load("big.bin"), "[big.bin]\n size = 4\n");
+    EXPECT_EQ(EdProbe::Name(ed), "a.bin");
+    EXPECT_EQ(EdProbe::Data(ed), "zAAA");
+    Save();
+    EXPECT_EQ(ReadFile("a.bin"), "zAAA");
+    EXPECT_EQ(ReadFile("big.bin").size(), size_t(kCapacity)) << "the file that failed is left alone";
+    EXPECT_EQ(ReadFile("missing.bin"), "");
+    EXPECT_NE(access("missing.bin", F_OK), 0);
+}
+
+TEST_F(EdFiles, TheLargestFileThatFits) {
+    WriteFile("full.bin", std::string(kCapacity - 1, 'F'));
+    EXPECT_EQ(Load("full.bin"), "[full.bin]\n size = 1023999\n");
+    Type(ed, "ab");
+    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    Save();
+    EXPECT_EQ(ReadFile("full.bin"), "a" + std::string(kCapacity - 1, 'F'));
+}
+
+TEST_F(EdFiles, ANameOf256CharactersIsRefused) {
+    ASSERT_EQ(mkdir("d", 0700), 0);
+    std::string cut = "d/" + std::string(253, 'n');  // 255 characters
+    std::string name = cut + "n";                     // 256
+    WriteFile(cut, "CUT");
+    WriteFile(name, "LONG");
+    WriteFile("a.bin", "AAA");
+    Load("a.bin");
+    EXPECT_EQ(Load(name), "[" + name + "]\nFile error [" + name + "]\n size = 3\n");
+    EXPECT_EQ(EdProbe::Name(ed), "a.bin");
+    EXPECT_EQ(EdProbe::Data(ed), "AAA");
+    EXPECT_EQ(Load(cut), "[" + cut + "]\n size = 3\n");
+    EXPECT_EQ(EdProbe::Name(ed), cut);
+    EXPECT_EQ(EdProbe::Data(ed), "CUT");
+}
+
+TEST_F(EdFiles, ALoadDropsTheOpenByte) {
+    WriteFile("a.bin", "\x11\x22");
+    WriteFile("b.bin", "\x33\x44");
+    Load("a.bin");
+    ed.ModeChange();
+    ed.UpdateScreen();
+    Type(ed, "4");
+    Load("b.bin");
+    EXPECT_FALSE(ed.m_flgInputbuf);
+    ed.buf_moveRight();
+    EXPECT_EQ(EdProbe::Data(ed), "\x33\x44");
+    ed.UpdateScreen();
+    Type(ed, "5");
+    ed.buf_moveRight();
+    EXPECT_EQ(EdProbe::Data(ed), "\x33\x54") << "entry starts afresh on the new data";
+}
+
+TEST_F(EdFiles, ASaveKeepsTheByteBeingEntered) {
+    WriteFile("a.bin", "ab");
+    Load("a.bin");
+    ed.ModeChange();
+    ed.buf_moveRight();
+    ed.UpdateScreen();
+    Type(ed, "C");
+    Save();
+    EXPECT_EQ(ReadFile("a.bin"), "a\xC2");
+    Type(ed, "5");
+    EXPECT_EQ(EdProbe::Cpos(ed), 2) << "the entry goes on after the save";
+    Save();
+    EXPECT_EQ(ReadFile("a.bin"), "a\xC5");
+    // The append cell: only with a digit typed.
+    ed.UpdateScreen();
+    Save();
+    EXPECT_EQ(ReadFile("a.bin"), "a\xC5");
+    Type(ed, "7");
+    Save();
+    EXPECT_EQ(ReadFile("a.bin"), "a\xC5\x70");
+    Type(ed, "1");
+    EXPECT_EQ(EdProbe::Data(ed), "a\xC5\x71");
+    // After Backspace from the append cell the last byte is still saved.
+    ed.UpdateScreen();
+    ed.Request(Ed::INSERT, BS);
+    Save();
+    EXPECT_EQ(ReadFile("a.bin"), "a\xC5\x71");
+}
