@@ -38,15 +38,19 @@ struct FlowTest : ::testing::Test {
         return host.psg.size() >= w.size() &&
                std::equal(w.begin(), w.end(), host.psg.end() - (long)w.size());
     }
+    // The explosions stand where the player and the carrier are at the end:
+    // the routines of the passes before may have moved them.
     static bool PlayerExploded() {
-        return Cell(PLAYER_COL, PLAYER_ROW) == 0x2A && Cell(PLAYER_COL + 1, PLAYER_ROW) == 0x26 &&
-               Cell(PLAYER_COL + 1, PLAYER_ROW + 1) == 0x24 && Cell(PLAYER_COL, PLAYER_ROW + 1) == 0x28;
+        int c = MEM[GV_PLAYER + OBJ_COL], r = MEM[GV_PLAYER + OBJ_ROW];
+        return Cell(c, r) == 0x2A && Cell(c + 1, r) == 0x26 && Cell(c + 1, r + 1) == 0x24 &&
+               Cell(c, r + 1) == 0x28;
     }
     static bool CarrierExploded() {
+        int c = MEM[GV_CARRIER_COL], r = MEM[GV_CARRIER_ROW];
         const int top[] = {0x2A, 0x2B, 0x2B, 0x26}, bottom[] = {0x28, 0x2E, 0x2E, 0x24};
         for (int i = 0; i < 4; ++i) {
-            if (Cell(CARRIER_COL + i, CARRIER_ROW) != top[i]) return false;
-            if (Cell(CARRIER_COL + i, CARRIER_ROW + 1) != bottom[i]) return false;
+            if (Cell(c + i, r) != top[i]) return false;
+            if (Cell(c + i, r + 1) != bottom[i]) return false;
         }
         return true;
     }

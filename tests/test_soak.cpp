@@ -79,7 +79,8 @@ void ExpectInRanges(int game) {
     }
     for (int r = 0; r <= EFFECT_COUNT; ++r) {
         uint16_t rec = (uint16_t)(EFFECT_TABLE + r * EFFECT_SIZE);
-        if (MEM[rec + EFFECT_ROW] != 0) EXPECT_LE(MEM[rec + EFFECT_TIMER], 0x20) << "effect " << r;
+        if (MEM[rec + EFFECT_ROW] == 0) continue;
+        EXPECT_LE(MEM[rec + EFFECT_TIMER], 0x20) << "effect " << r;
     }
     for (int r = 0; r < TURRET_COUNT; ++r) {
         int row = MEM[TURRET_TABLE + r * TURRET_SIZE + TURRET_ROW];
