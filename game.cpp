@@ -2,7 +2,20 @@
 // per instruction.
 #include "game.h"
 #include "game_host.h"
+#include "joystick.h"
+#include "key.h"
 #include "world.h"
+
+namespace {
+
+enum { VK_ESCAPE = 0x1B, VK_LOSE_FIGHTERS = 'B', VK_MAP = 'G', VK_LOSE_BASE = 'M' };
+
+// Set by the frame loop's jump into the end check after a failed swap: the
+// end check's return point is then not on the return table, and the
+// game-over sequence must not drop one.
+bool game_flgEndByJump;
+
+}  // namespace
 
 __attribute__((noinline, noclone)) void game_Run(int entry) {
     X1_HOLDER_BEGIN(entry, GAME_ENTRIES)
@@ -2406,6 +2419,149 @@ RMCED9:
     AT(CEE6) JR(RMCED9);
 RMCEE8:
     AT(CEE8) RET();
+
+// ---------------------------------------------------------------------------
+// The frame loop, the end check and the game-over sequence
+
+// The frame loop: one pass reads the input devices once, runs three phases
+// of game routines and presents two frames, after phases 1 and 2.  It is
+// left only through the end check.
+RMCF00:
+    HOST(game_flgEndByJump = false);
+    HOST(g_host.UpdateInput());
+    HOST(if (g_host.key && g_host.key->hi(VK_ESCAPE)) g_host.Close());
+    HOST(if (g_host.key && g_host.key->hi(VK_MAP)) g_host.ToggleMap());
+    // Phase 1: the player and the carrier, their fire, the mines, the view.
+    AT(CF00) CALL(RMC2CB, CF00);
+    AT(CF03) CALL(RMC6E8, CF03);
+    AT(CF06) CALL(RMCC42, CF06);
+    AT(CF09) CALL(RMCCB9, CF09);
+    HOST(if (!g_host.FrameEnd()) { game_flgEndByJump = true; goto RMCF38; });
+    // Phase 2: effects, shots, the enemies' steps, panel, sound, end check.
+    AT(CF0C) CALL(RMC6B8, CF0C);
+    AT(CF0F) CALL(RMC76B, CF0F);
+    AT(CF12) CALL(RMC55D, CF12);
+    AT(CF15) CALL(RMCA90, CF15);
+    AT(CF18) CALL(RMCB72, CF18);
+    AT(CF1B) CALL(RMCF38, CF1B);
+    AT(CF1E) CALL(RMCCB9, CF1E);
+    HOST(if (!g_host.FrameEnd()) { game_flgEndByJump = true; goto RMCF38; });
+    // Phase 3: mobile turrets, the enemies' decisions, effects and shots
+    // again, turret fire, end check.  No frame end.
+    AT(CF21) CALL(RMCBE8, CF21);
+    AT(CF24) CALL(RMC57A, CF24);
+    AT(CF27) CALL(RMC541, CF27);
+    AT(CF2A) CALL(RMC6B8, CF2A);
+    AT(CF2D) CALL(RMC76B, CF2D);
+    AT(CF30) CALL(RMC60A, CF30);
+    AT(CF33) CALL(RMCF38, CF33);
+    AT(CF36) JR(RMCF00);
+
+// The end check.  Returns while the game goes on; otherwise the game-over
+// sequence follows and returns to the frame loop's caller.  Entered by a
+// jump after a failed swap, its return leaves the frame loop at once.
+RMCF38:
+    // The delay copy: 4096 steps over MEM 0x0000-0x0FFF onto themselves.
+    AT(CF38) LD_rr_nn(HL, 0x0000);
+    AT(CF3B) LD_rr_nn(DE, 0x0000);
+    AT(CF3E) LD_rr_nn(BC, 0x1000);
+    AT(CF41) LDIR();
+    // The test keys: B and the pad's Select held with Start pressed lose
+    // the fighters, M clears the top base cell.
+    HOST(if (g_host.key && g_host.key->hi(VK_LOSE_FIGHTERS)) *RMB619 = 0);
+    HOST(if (g_host.key && g_host.key->hi(VK_LOSE_BASE)) IO[map_Cell(BASE_COL, BASE_ROW)] = 0);
+    HOST(if (g_host.joy0 && g_host.joy0->now.Se && g_host.joy0->hi.St) *RMB619 = 0);
+    // Base destroyed: no explosion.
+    AT(CF43) LD_rr_nn(BC, map_Cell(BASE_COL, BASE_ROW));
+    AT(CF46) IN_r_iC(A);
+    AT(CF48) JP_Z(RMCF9B);
+    // Fighters lost: hits 0 or 0x81 and above.
+    AT(CF4B) LD_A_inn(RMB619);
+    AT(CF4E) DEC_r(A);
+    AT(CF4F) CP_n(0x80);
+    AT(CF51) JP_NC(RMCF84);
+    // The carrier still stands: hits 1 to 0x80.
+    AT(CF54) LD_A_inn(RMB604);
+    AT(CF57) DEC_r(A);
+    AT(CF58) CP_n(0x80);
+    AT(CF5A) RET_C();
+    // Carrier destroyed: its explosion over its 4 x 2 cells.
+    AT(CF5B) LD_BC_inn(RMB602);
+    AT(CF5F) LD_r_n(A, 0x2A);
+    AT(CF61) OUT_iC_r(A);
+    AT(CF63) INC_r(C);
+    AT(CF64) LD_r_n(A, 0x2B);
+    AT(CF66) OUT_iC_r(A);
+    AT(CF68) INC_r(C);
+    AT(CF69) OUT_iC_r(A);
+    AT(CF6B) INC_r(C);
+    AT(CF6C) LD_r_n(A, 0x26);
+    AT(CF6E) OUT_iC_r(A);
+    AT(CF70) INC_r(B);
+    AT(CF71) LD_r_n(A, 0x24);
+    AT(CF73) OUT_iC_r(A);
+    AT(CF75) DEC_r(C);
+    AT(CF76) LD_r_n(A, 0x2E);
+    AT(CF78) OUT_iC_r(A);
+    AT(CF7A) DEC_r(C);
+    AT(CF7B) OUT_iC_r(A);
+    AT(CF7D) DEC_r(C);
+    AT(CF7E) LD_r_n(A, 0x28);
+    AT(CF80) OUT_iC_r(A);
+    AT(CF82) JR(RMCF9B);
+
+// Fighters lost: the player's explosion over his 2 x 2 cells.
+RMCF84:
+    AT(CF84) LD_BC_inn(RMB610);
+    AT(CF88) LD_r_n(A, 0x2A);
+    AT(CF8A) OUT_iC_r(A);
+    AT(CF8C) INC_r(C);
+    AT(CF8D) LD_r_n(A, 0x26);
+    AT(CF8F) OUT_iC_r(A);
+    AT(CF91) INC_r(B);
+    AT(CF92) LD_r_n(A, 0x24);
+    AT(CF94) OUT_iC_r(A);
+    AT(CF96) DEC_r(C);
+    AT(CF97) LD_r_n(A, 0x28);
+    AT(CF99) OUT_iC_r(A);
+
+// The game-over sequence: the explosion's sound, the explosion level, the
+// last frame, the panel; then back to the frame loop's caller.
+RMCF9B:
+    AT(CF9B) LD_rr_nn(BC, PORT_PSG_SELECT);
+    AT(CF9E) LD_rr_nn(DE, 0x072F);
+    AT(CFA1) OUT_iC_r(D);
+    AT(CFA3) DEC_r(B);
+    AT(CFA4) OUT_iC_r(E);
+    HOST_PSG(D, E);
+    AT(CFA6) INC_r(B);
+    AT(CFA7) LD_rr_nn(DE, 0x0931);
+    AT(CFAA) OUT_iC_r(D);
+    AT(CFAC) DEC_r(B);
+    AT(CFAD) OUT_iC_r(E);
+    HOST_PSG(D, E);
+    AT(CFAF) INC_r(B);
+    AT(CFB0) LD_rr_nn(DE, 0x0C80);
+    AT(CFB3) OUT_iC_r(D);
+    AT(CFB5) DEC_r(B);
+    AT(CFB6) OUT_iC_r(E);
+    HOST_PSG(D, E);
+    AT(CFB8) INC_r(B);
+    AT(CFB9) LD_rr_nn(DE, 0x0D03);
+    AT(CFBC) OUT_iC_r(D);
+    AT(CFBE) DEC_r(B);
+    AT(CFBF) OUT_iC_r(E);
+    HOST_PSG(D, E);
+    AT(CFC1) INC_r(B);
+    // Adds nothing to the score; the explosion level becomes 0x20.
+    AT(CFC2) XOR_r(A);
+    AT(CFC3) CALL(RMCBCD, CFC3);
+    AT(CFC6) CALL(RMCCB9, CFC6);
+    HOST(g_host.FrameEnd());
+    AT(CFC9) CALL(RMCA90, CFC9);
+    // POP HL: the end check's own return point, when it was called.
+    AT(CFCC) if (!game_flgEndByJump) DROPRET();
+    AT(CFCD) RET();
 
     X1_HOLDER_END
 }

@@ -1,11 +1,11 @@
-// The main routine.  The play flow grows here as the game comes in; for now
-// the machine starts, the title is shown, and the program presents frames
-// until its window closes, then says goodbye.
-#include <GL/glew.h>
-
+// The main routine: start-up, the title, then one game after another with
+// the explanation before and the jingle and the replay prompt after, until
+// the window goes.
 #include <cstdio>
 
+#include "game.h"
 #include "host.h"
+#include "pcgtest.h"
 #include "platform/pf_window.h"
 #include "screens.h"
 #include "sys.h"
@@ -14,19 +14,34 @@
 
 namespace {
 
-constexpr int VK_ESCAPE = 0x1B;
+constexpr const char* TUNE_START = "T60V15o5E0R";
+// The end jingles: the base destroyed, and every other end.
+constexpr const char* JINGLE_BASE_LOST =
+    "T100v12o4c1-gcfcfgdg+c7r:v11o3g1eg+ca+c+db+d+g7r:v11o3e1ceafabgb+e7r";
+constexpr const char* JINGLE_GAME_OVER =
+    "T100v12o4c3-g#dcfc#dcc7R:V12O3#D5F#GGG7R:V12O2G7GGR";
+constexpr const char PROMPT[] = " REPLAY ?(Y or N)";
+constexpr int PROMPT_COL = 3;
+constexpr int PROMPT_ROW = 10;
+constexpr int PROMPT_LEN = sizeof PROMPT - 1;
 
-// One frame: clear, read the keyboard (Escape closes the window), show the
-// canvas through the post-process pass, swap.
-bool main_Frame() {
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    sys.joy0.UpdateJoystick();
-    sys.key.UpdateKey();
-    if (sys.key.hi(VK_ESCAPE)) pf_window_SendClose(sys.win.m_hWnd);
-    sys.m_pBitmap->UpdateTexture();
-    sys.m_pFilter->DrawFilter(sys.m_pBitmap->m_pTexture);
-    return sys.win.SwapBuffer();
+bool main_Active() { return sys.win.FlgActive; }
+
+// The replay prompt, one pass per frame.  True when the player asked for
+// another game; false once the window has gone.
+bool main_ReplayPrompt() {
+    while (main_Active()) {
+        sys_input();
+        for (int i = 0; i < PROMPT_LEN; ++i) pcgtest_DrawChar(PROMPT_COL + i, PROMPT_ROW, 0x20);
+        for (int i = 0; i < PROMPT_LEN; ++i) sys.m_pFont->Printc(PROMPT_COL + i, PROMPT_ROW, PROMPT[i]);
+        sys.m_pBitmap->UpdateTexture();
+        int k = sys_key_hi;
+        // Y wins over N seen in the same pass.
+        if (k == 'Y' || k == 'y' || sys.joy0.hi.Rr) return true;
+        if (k == 'N' || k == 'n' || sys.joy0.hi.Rd) pf_window_SendClose(sys.win.m_hWnd);
+        sys_draw(*sys.m_pBitmap->m_pTexture);
+    }
+    return false;
 }
 
 }  // namespace
@@ -37,7 +52,25 @@ int main() {
     InitX1();
     world_WarnLoadedImage("qelt.bin");
     PutTitle();
-    while (sys.win.FlgActive && main_Frame()) {
+    while (main_Active()) {
+        sys.sound.mml_play(TUNE_START);
+        PutSleep(0.1);
+        if (!main_Active()) break;
+        PutExplain();
+        // The press that ended the explanation is no press edge for the game.
+        sys.joy0.UpdateJoystick();
+        sys.key.UpdateKey();
+        if (!main_Active()) break;
+        game_Run(RMCEA1_Initialize_entry);
+        game_Run(RMCF00_entry);
+        if (!main_Active()) break;
+        PutSleep(5.0);
+        if (!main_Active()) break;
+        sys.sound.psg_Set(7, 0x38);
+        sys.sound.mml_play(IO[map_Cell(BASE_COL, BASE_ROW)] == 0 ? JINGLE_BASE_LOST : JINGLE_GAME_OVER);
+        PutSleep(4.0);
+        if (!main_Active()) break;
+        if (!main_ReplayPrompt()) break;
     }
     std::puts("See you again!");
     return 0;
