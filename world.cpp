@@ -57,19 +57,20 @@ const PlaceKind kPlaceKinds[] = {
 
 // What stands on each cell of the map once the level is built, so that two
 // things never share a cell.
-enum Claim : unsigned char { FREE, TERRAIN, BASE, BARRIER, TURRET, OTHER };
+enum Claim : unsigned char { FREE, TERRAIN, BASE, BARRIER, TURRET, SEAT, OTHER };
 
 struct Claims {
     std::vector<unsigned char> cell = std::vector<unsigned char>(MAP_CELLS, FREE);
     unsigned char& At(int col, int row) {
         return cell[(size_t)(((row - MAP_ROW_TOP) & 0x7F) * MAP_COLS + (col & 0xFF))];
     }
-    // True when the w x h area at (col, row) lies inside the map and is free.
-    bool Free(int col, int row, int w, int h) {
+    // True when the w x h area at (col, row) lies inside the map and each of
+    // its cells is free or claimed as `also`.
+    bool Free(int col, int row, int w, int h, Claim also = FREE) {
         if (row < MAP_ROW_TOP || row + h - 1 > MAP_ROW_BOTTOM) return false;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (At(col + x, row + y) != FREE) return false;
+                if (At(col + x, row + y) != FREE && At(col + x, row + y) != also) return false;
         return true;
     }
     void Take(int col, int row, int w, int h, Claim what) {
@@ -228,7 +229,10 @@ WORLD_CHECK world_CheckImage(const unsigned char* img, long len) {
         return Fail(RULE_CARRIER_AREA, "carrier's 4 x 2 area at (0x%02X, 0x%02X) is not free", carrierCol,
                     carrierRow);
     claims.Take(carrierCol, carrierRow, 4, 2, OTHER);
-    if (!claims.Free(player[OBJ_COL], player[OBJ_ROW], 2, 2))
+    // The player may start in the seat, his bottom row in its two cells:
+    // those he shares with the carrier, and no other of its cells.
+    claims.Take(carrierCol + SEAT_DCOL, carrierRow, 2, 1, SEAT);
+    if (!claims.Free(player[OBJ_COL], player[OBJ_ROW], 2, 2, SEAT))
         return Fail(RULE_PLAYER_AREA, "player's 2 x 2 area at (0x%02X, 0x%02X) is not free", player[OBJ_COL],
                     player[OBJ_ROW]);
 

@@ -407,7 +407,7 @@ enum WorldRule {
     RULE_PLACE_FREE,      // a placement on cells that are not free
     RULE_MINE_RIM,        // a mine's crater rim on the base, a turret or the barrier
     RULE_CARRIER_AREA,    // the carrier's 4 x 2 area not free
-    RULE_PLAYER_AREA,     // the player's 2 x 2 area not free
+    RULE_PLAYER_AREA,     // the player's 2 x 2 area not free (the carrier's seat cells aside)
     RULE_COUNT
 };
 

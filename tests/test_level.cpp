@@ -627,4 +627,88 @@ TEST_F(ShippedLevel, ScriptedRunClimbsAShaft) {
     EXPECT_LE(d, 0x12);
 }
 
+// ---------------------------------------------------------------------------
+// Small test levels: tests/data/<level>/, built by the image tool into
+// levels/<level>.bin beside the program, constructed by the set-up
+
+struct TestLevel : ::testing::Test {
+    std::vector<std::string> map;
+    char At(int col, int row) const { return map[(size_t)(row - MAP_ROW_TOP)][(size_t)(col & 0xFF)]; }
+    // Loads the level's image as the start-up does and runs the set-up.
+    void Construct(const std::string& level) {
+        map = MapRows(std::string(QELT_SOURCE_DIR) + "/tests/data/" + level + "/map.txt");
+        ASSERT_EQ(map.size(), (size_t)MAP_ROWS);
+        game_test::Reset();
+        std::memset(g_text, 0, sizeof g_text);
+        std::vector<unsigned char> img = ReadBytes(std::string(QELT_RUN_DIR) + "/levels/" + level + ".bin");
+        ASSERT_GT(img.size(), (size_t)img_Offset(IMG_RUNS)) << level;
+        WORLD_CHECK r = world_CheckImage(img.data(), (long)img.size());
+        ASSERT_EQ(r.rule, RULE_OK) << r.msg;
+        std::memcpy(&MEM[IMG_BASE], img.data(), img.size());
+        game_test::Run(RMCEA1_Initialize_entry);
+    }
+};
+
+TEST_F(TestLevel, PlayerStartingInTheSeatBoardsWithSpace) {
+    game_test::Host host;
+    Construct("seat");
+    int cc = MEM[GV_CARRIER_COL], cr = MEM[GV_CARRIER_ROW];
+    ASSERT_EQ(At(cc, cr), 'C');
+    ASSERT_EQ(At(cc + 1, cr), 'S');
+    // The set-up's first steps leave him in the seat position, standing,
+    // the carrier drawn round his feet.
+    EXPECT_EQ(MEM[GV_PLAYER + OBJ_COL], cc + SEAT_DCOL);
+    EXPECT_EQ(MEM[GV_PLAYER + OBJ_ROW], cr + SEAT_DROW);
+    EXPECT_EQ(MEM[GV_PLAYER + OBJ_STATE], STATE_STAND);
+    EXPECT_EQ(Cell(cc, cr), CELL_CARRIER_TL);
+    EXPECT_EQ(Cell(cc + 3, cr), CELL_CARRIER_TR);
+    EXPECT_EQ(Cell(cc + 1, cr) & 0xF0, CELL_SET_PLAYER) << "his bottom row in the seat";
+    EXPECT_EQ(Cell(cc + 2, cr) & 0xF0, CELL_SET_PLAYER + CELL_SPRITE_RIGHT);
+    // Space: the action '2' boards him.
+    host.Hold({' '});
+    game_test::Run(RMC2CB_entry);
+    EXPECT_EQ(MEM[GV_PLAYER + OBJ_STATE], STATE_IN_CARRIER);
+    EXPECT_EQ(Cell(cc + 1, cr), CELL_PILOT_L);
+    EXPECT_EQ(Cell(cc + 2, cr), CELL_PILOT_R);
+    EXPECT_EQ(MEM[GV_PLAYER + OBJ_COL], (MEM[GV_CARRIER_COL] + SEAT_DCOL) & 0xFF);
+    EXPECT_EQ(MEM[GV_PLAYER + OBJ_ROW], MEM[GV_CARRIER_ROW] + SEAT_DROW);
+}
+
+TEST_F(TestLevel, CameraNearColumnF0ShowsTheSeam) {
+    game_test::Host host;
+    Construct("wrap");
+    ASSERT_EQ(MEM[GV_CAMERA_COL], 0xF0) << "the player inside the view's bands: the camera stays";
+    int top = MEM[GV_CAMERA_ROW];
+    ASSERT_EQ(top, 0xA0);
+    // Text columns 0x00-0x0F show map columns 0xF0-0xFF, 0x10-0x27 map
+    // columns 0x00-0x17: rock where the level draws it, the base, the
+    // player and the open cells.
+    int rock = 0;
+    for (int t = 0; t < 25; ++t)
+        for (int u = 0; u < 40; ++u) {
+            int col = (0xF0 + u) & 0xFF, row = top + t;
+            unsigned char v = g_text[t][u];
+            ASSERT_EQ(v, IO[IO_TEXT_VRAM + 40 * t + u]) << u << "," << t;
+            if (At(col, row) == 'b') {
+                // The set-up writes the base after its view copy: the first
+                // view shows the open cells it stands on.
+                ASSERT_EQ(v, 0) << u << "," << t;
+                continue;
+            }
+            ASSERT_EQ(v, Cell(col, row)) << u << "," << t;
+            switch (At(col, row)) {
+            case '#': ASSERT_GE(v, CELL_WALL_FIRST) << std::hex << col << "," << row; ++rock; break;
+            case '.': ASSERT_EQ(v, 0) << std::hex << col << "," << row; break;
+            case 'P': ASSERT_EQ(v & 0xE0, CELL_SET_PLAYER) << std::hex << col << "," << row; break;
+            default: FAIL() << At(col, row);
+            }
+        }
+    EXPECT_GT(rock, 25 * 40 / 4);
+    EXPECT_EQ(Cell(BASE_COL, BASE_ROW), CELL_BASE_TOP) << "the base stands in the map";
+    EXPECT_GE(g_text[4][0x10 + 0x0F], CELL_WALL_FIRST) << "the top of the step at map column 0x0F";
+    EXPECT_EQ(g_text[4][0x10 + 0x0E], 0) << "open left of it";
+    EXPECT_EQ(g_text[0x0A][0x10 + 4] & 0xF0, CELL_SET_PLAYER) << "the player at map column 4";
+    EXPECT_EQ(g_text[0x0A][0x10 + 5] & 0xF0, CELL_SET_PLAYER + CELL_SPRITE_RIGHT);
+}
+
 }  // namespace

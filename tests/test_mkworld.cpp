@@ -159,6 +159,10 @@ TEST_F(ToolTest, RefusesEachBadSourceNamingTheFault) {
          "the base must be drawn as 'b'"},
         {"barrier mark off its column", "map.txt", [](std::string& m) { MapCell(m, OpenPair(m, 0xA0), 0xA0) = '|'; },
          "marks the barrier column 0x70 only"},
+        {"seat cells without the player in them", "map.txt", [](std::string& m) { ReplaceFirst(m, "CCCC", "CSSC"); },
+         "is not under the player in the carrier's seat"},
+        {"seat cell off the carrier", "map.txt", [](std::string& m) { MapCell(m, OpenPair(m, 0xA0), 0xA0) = 'S'; },
+         "seat cell 'S' at"},
         // The glyphs' form.
         {"dot of another letter", "digits.txt", [](std::string& d) { ReplaceFirst(d, ".######.", ".######o"); },
          "a dot is '#' or '.', not 'o'"},
@@ -230,6 +234,48 @@ TEST_F(ToolTest, RefusesEachBadSourceNamingTheFault) {
         EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     }
+}
+
+TEST_F(ToolTest, TestLevelSourcesBuildTheirImages) {
+    // The small levels of tests/data, built beside the program for the tests.
+    for (const char* level : {"seat", "wrap"}) {
+        SCOPED_TRACE(level);
+        std::map<std::string, std::string> files;
+        for (const char* name : kSources)
+            files[name] = ReadFile(std::string(QELT_SOURCE_DIR) + "/tests/data/" + level + "/" + name);
+        std::string out = dir + "/level.bin";
+        ToolRun r = Tool(files, out);
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::vector<unsigned char> img = ReadBytes(out);
+        EXPECT_EQ(img, ReadBytes(std::string(QELT_RUN_DIR) + "/levels/" + level + ".bin"));
+        WORLD_CHECK check = world_CheckImage(img.data(), (long)img.size());
+        EXPECT_EQ(check.rule, RULE_OK) << check.msg;
+    }
+}
+
+TEST_F(ToolTest, PlayerDrawnInTheSeatStartsThere) {
+    // PP over the carrier's SS: the player's record at the seat position.
+    std::vector<std::string> map = Content(ReadFile(std::string(QELT_SOURCE_DIR) + "/tests/data/seat/map.txt"));
+    int cc = -1, cr = -1;
+    for (int row = MAP_ROW_TOP; row <= MAP_ROW_BOTTOM && cc < 0; ++row) {
+        size_t at = map[(size_t)(row - MAP_ROW_TOP)].find("CSSC");
+        if (at != std::string::npos) cc = (int)at, cr = row;
+    }
+    ASSERT_GE(cc, 0);
+    EXPECT_EQ(map[(size_t)(cr - 1 - MAP_ROW_TOP)].substr((size_t)cc, 4), ".PP.");
+    EXPECT_EQ(map[(size_t)(cr + 1 - MAP_ROW_TOP)].substr((size_t)cc, 4), "CCCC");
+    std::vector<unsigned char> img = ReadBytes(std::string(QELT_RUN_DIR) + "/levels/seat.bin");
+    ASSERT_GT(img.size(), (size_t)img_Offset(IMG_RUNS));
+    auto var = [&](uint16_t gv) { return img[(size_t)img_Offset((uint16_t)(IMG_VARS + gv - WORK_BEGIN))]; };
+    EXPECT_EQ(var(GV_CARRIER_COL), cc);
+    EXPECT_EQ(var(GV_CARRIER_ROW), cr);
+    EXPECT_EQ(var(GV_PLAYER + OBJ_COL), cc + SEAT_DCOL);
+    EXPECT_EQ(var(GV_PLAYER + OBJ_ROW), cr + SEAT_DROW);
+    // The seat cells are open in the terrain.
+    std::vector<unsigned char> cells(MAP_CELLS, 0xFF);
+    ASSERT_EQ(world_DecodeRuns(img.data(), (long)img.size(), cells.data()), MAP_CELLS);
+    EXPECT_EQ(cells[(size_t)((cr - MAP_ROW_TOP) * MAP_COLS + cc + 1)], 0);
+    EXPECT_EQ(cells[(size_t)((cr - MAP_ROW_TOP) * MAP_COLS + cc + 2)], 0);
 }
 
 TEST_F(ToolTest, RefusesMissingSourcesAndUnwritableOutput) {

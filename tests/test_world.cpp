@@ -57,6 +57,12 @@ struct Level {
         var(GV_PLAYER + OBJ_HITS) = 5;
     }
 
+    // The player at the carrier's seat position, moved by (dc, dr).
+    void seat(int dc, int dr) {
+        var(GV_PLAYER + OBJ_COL) = (unsigned char)(var(GV_CARRIER_COL) + SEAT_DCOL + dc);
+        var(GV_PLAYER + OBJ_ROW) = (unsigned char)(var(GV_CARRIER_ROW) + SEAT_DROW + dr);
+    }
+
     // The image bytes: the tables with the terrain's runs after them.
     std::vector<unsigned char> Build() const {
         std::vector<unsigned char> out = img;
@@ -104,6 +110,18 @@ TEST(WorldImage, RunLengthsCountAsTheGameCountsThem) {
 TEST(WorldImage, SmallLevelPasses) {
     WORLD_CHECK r = Check(Level().Build());
     EXPECT_EQ(r.rule, RULE_OK) << r.msg;
+}
+
+TEST(WorldImage, PlayerInTheCarriersSeatPasses) {
+    // His bottom row in the seat cells, also where the carrier spans the seam.
+    for (int col : {0x80, 0xFE, 0xFF}) {
+        SCOPED_TRACE(col);
+        Level lv;
+        lv.var(GV_CARRIER_COL) = (unsigned char)col;
+        lv.seat(0, 0);
+        WORLD_CHECK r = Check(lv.Build());
+        EXPECT_EQ(r.rule, RULE_OK) << r.msg;
+    }
 }
 
 // One row per rule: what breaks it, and the words the message names it by.
@@ -203,6 +221,16 @@ TEST(WorldImage, EachRuleRefusesWithItsMessage) {
          "player's 2 x 2 area at (0x83, 0x71)"},
         {"player in rock", [](Level& l) { l.cell(0x87, 0x72) = CELL_TERRAIN; }, same, RULE_PLAYER_AREA,
          "not free"},
+        // Only the seat position shares cells with the carrier: his bottom
+        // row in the two seat cells, nothing else of it.
+        {"player over the seat and the carrier's right end", [](Level& l) { l.seat(1, 0); }, same,
+         RULE_PLAYER_AREA, "player's 2 x 2 area at (0x82, 0x6F)"},
+        {"player over the carrier's left end and the seat", [](Level& l) { l.seat(-1, 0); }, same,
+         RULE_PLAYER_AREA, "(0x80, 0x6F)"},
+        {"player with his top row in the seat", [](Level& l) { l.seat(0, 1); }, same, RULE_PLAYER_AREA,
+         "(0x81, 0x70)"},
+        {"player in the seat under rock", [](Level& l) { l.seat(0, 0); l.cell(0x82, 0x6F) = CELL_TERRAIN; },
+         same, RULE_PLAYER_AREA, "(0x81, 0x6F)"},
     };
     bool ruleSeen[RULE_COUNT] = {};
     for (const RuleCase& c : cases) {

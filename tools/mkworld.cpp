@@ -3,6 +3,8 @@
 //
 //   map.txt     the 128 x 256 cell world, one character per cell, row 0x40
 //               first; what is placed where is drawn in its own letters
+//               ('S' marks the two seat cells of the carrier when the player
+//               starts in its seat, his bottom row in them)
 //   digits.txt  the ten digit glyphs, 8 x 8 dots each
 //   world.txt   the wall-shape table, the sound generator's start values
 //               and the initial game variables
@@ -12,6 +14,9 @@
 // not written when it breaks one.
 //
 //   mkworld <world directory> <output file>
+//
+// The shipped level's sources are assets/world/; small levels for the tests
+// are kept in the same form beside them, in tests/data/<level>/.
 #include <cctype>
 #include <cstdarg>
 #include <cerrno>
@@ -106,6 +111,15 @@ struct Map {
     std::vector<std::pair<int, int>> found[sizeof kMarkers / sizeof kMarkers[0]];
 };
 
+// The seat cells: the carrier's two middle top cells, which a player who
+// starts in the seat shares with it, his bottom row in them.
+constexpr char kSeat = 'S';
+bool SeatCellOf(char marker, int dx, int dy) {
+    if (marker == 'P') return dy == 1;
+    if (marker == 'C') return dy == 0 && dx >= SEAT_DCOL && dx < SEAT_DCOL + 2;
+    return false;
+}
+
 Map ReadMap(const std::string& path) {
     std::vector<Line> lines = ContentLines(path);
     if (lines.size() != (size_t)MAP_ROWS)
@@ -116,6 +130,9 @@ Map ReadMap(const std::string& path) {
 
     Map map;
     std::vector<bool> used((size_t)MAP_CELLS, false);
+    // Which footprints took each seat cell: 1 the player's, 2 the carrier's.
+    std::vector<unsigned char> seat((size_t)MAP_CELLS, 0);
+    std::vector<std::pair<int, int>> seats;   // (column, line number)
     int base = 0;
     for (int y = 0; y < MAP_ROWS; ++y) {
         const Line& l = lines[(size_t)y];
@@ -128,6 +145,10 @@ Map ReadMap(const std::string& path) {
                 continue;
             }
             if (ch == '.') continue;
+            if (ch == kSeat) {
+                seats.push_back({y * MAP_COLS + col, l.number});
+                continue;
+            }
             if (ch == '|') {
                 if (col != BARRIER_COL)
                     Fail(l.number, "'|' at column 0x%02X: it marks the barrier column 0x%02X only", col,
@@ -152,7 +173,12 @@ Map ReadMap(const std::string& path) {
                 for (int dx = 0; dx < m.w; ++dx) {
                     int x = col + dx, yy = y + dy;
                     size_t j = (size_t)(yy * MAP_COLS + x);
-                    if (x >= MAP_COLS || yy >= MAP_ROWS || lines[(size_t)yy].text[(size_t)x] != ch || used[j])
+                    char at = x < MAP_COLS && yy < MAP_ROWS ? lines[(size_t)yy].text[(size_t)x] : 0;
+                    if (at == kSeat && SeatCellOf(ch, dx, dy)) {
+                        seat[j] = (unsigned char)(seat[j] | (ch == 'P' ? 1 : 2));
+                        continue;
+                    }
+                    if (at != ch || used[j])
                         Fail(l.number, "%s at (0x%02X, 0x%02X) is not drawn as a whole %d x %d block of '%c'",
                              m.name, col, row, m.w, m.h, ch);
                     used[j] = true;
@@ -160,6 +186,11 @@ Map ReadMap(const std::string& path) {
             map.found[k].push_back({col, row});
         }
     }
+    // A seat cell belongs to both: the player's bottom row and the carrier's seat.
+    for (const std::pair<int, int>& s : seats)
+        if (seat[(size_t)s.first] != 3)
+            Fail(s.second, "seat cell '%c' at (0x%02X, 0x%02X) is not under the player in the carrier's seat", kSeat,
+                 s.first % MAP_COLS, MAP_ROW_TOP + s.first / MAP_COLS);
     if (base != BASE_HEIGHT)
         Fail(0, "the base must be drawn as 'b' at column %d, rows 0x%02X-0x%02X", BASE_COL, BASE_ROW,
              BASE_ROW + BASE_HEIGHT - 1);
