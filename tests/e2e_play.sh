@@ -1,7 +1,8 @@
 # The whole play flow of the real program: the title, the explanation, a
 # game with its panel and player on screen, a key that ends it, the replay
-# prompt, Y and a second game, then N; and every way out (Escape on each
-# screen and in the game, the close box, SIGTERM) ending with the farewell.
+# prompt, Y and a second game, then N; and every way out (Escape on the
+# screens after the title and in the game, the close box, SIGTERM) ending
+# with the farewell.  Escape on the title is the start-up test's.
 source "$(dirname "$0")/e2e.sh"
 
 CLOSE="$E2E_RUN_DIR/../tests/e2e_close"
@@ -76,10 +77,6 @@ levels=$(od -An -tu2 -v "$E2E_TMP/audio.raw" | tr -s ' ' '\n' | sort -u | wc -l)
 [ "$levels" -gt 3 ] || fail "silence ($levels sample values)"
 
 # --- Ways out ------------------------------------------------------------
-start "escape on the title"
-e2e_keys "$id" Escape
-expect_farewell 5 "escape on the title"
-
 start "escape on the explanation"
 e2e_keys "$id" Return
 sleep 0.5

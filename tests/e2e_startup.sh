@@ -83,12 +83,13 @@ e2e_shot "$id" "$E2E_TMP/title.png"
 convert "$E2E_TMP/title.png" -sample 320x200 "$E2E_TMP/title.ppm"
 convert "$E2E_RUN_DIR/qelt-title.bmp" "$E2E_TMP/picture.ppm"
 cmp -s "$E2E_TMP/title.ppm" "$E2E_TMP/picture.ppm" || fail "the title does not show its picture"
-# A typed key leaves it: the canvas the title cleared shows black.
+# A typed key leaves it: the picture is no longer shown (the explanation
+# of the controls follows).
 e2e_keys "$id" space
 sleep 0.3
 e2e_shot "$id" "$E2E_TMP/after.png"
-[ "$(convert "$E2E_TMP/after.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ] ||
-    fail "a key did not leave the title"
+convert "$E2E_TMP/after.png" -sample 320x200 "$E2E_TMP/after.ppm"
+if cmp -s "$E2E_TMP/after.ppm" "$E2E_TMP/picture.ppm"; then fail "a key did not leave the title"; fi
 e2e_keys "$id" Escape
 e2e_wait_exit 20 || fail "Escape did not end the program"
 [ "$E2E_CODE" = 0 ] || fail "exit code $E2E_CODE"

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bmp_out.h"
+
 namespace {
 
 constexpr int kCell = 8;
@@ -21,10 +23,6 @@ constexpr int kSide = 16 * kCell;  // pixels per side of the picture
 int Fail(const char* fn, int line, const std::string& what) {
     std::fprintf(stderr, "mkfont: %s:%d: %s\n", fn, line, what.c_str());
     return 1;
-}
-
-void PutLe(std::vector<unsigned char>& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; i++) out.push_back((unsigned char)(v >> (8 * i)));
 }
 
 }  // namespace
@@ -71,31 +69,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    // 24 bits a pixel; rows of 384 bytes need no padding; bottom row first.
-    std::vector<unsigned char> bmp = {'B', 'M'};
-    const uint32_t pixelBytes = kSide * kSide * 3;
-    PutLe(bmp, 54 + pixelBytes, 4);  // file size
-    PutLe(bmp, 0, 4);                // reserved
-    PutLe(bmp, 54, 4);               // offset of the pixels
-    PutLe(bmp, 40, 4);               // info header size
-    PutLe(bmp, kSide, 4);            // width
-    PutLe(bmp, kSide, 4);            // height: bottom-up
-    PutLe(bmp, 1, 2);                // planes
-    PutLe(bmp, 24, 2);               // bits per pixel
-    PutLe(bmp, 0, 4);                // no compression
-    PutLe(bmp, pixelBytes, 4);
-    PutLe(bmp, 2835, 4);             // 72 dots per inch
-    PutLe(bmp, 2835, 4);
-    PutLe(bmp, 0, 4);
-    PutLe(bmp, 0, 4);
-    for (int y = kSide - 1; y >= 0; y--)
-        for (int x = 0; x < kSide; x++)
-            for (int i = 0; i < 3; i++) bmp.push_back(ink[y][x] ? 255 : 0);
-
-    FILE* fp = std::fopen(argv[2], "wb");
-    if (!fp) return Fail(argv[2], 0, "cannot be written");
-    bool ok = std::fwrite(bmp.data(), 1, bmp.size(), fp) == bmp.size();
-    ok = std::fclose(fp) == 0 && ok;
-    if (!ok) return Fail(argv[2], 0, "cannot be written");
+    const std::vector<unsigned char> bmp =
+        bmp_out::Make(kSide, kSide, [&](int x, int y, unsigned char* rgb) {
+            rgb[0] = rgb[1] = rgb[2] = ink[y][x] ? 255 : 0;
+        });
+    if (!bmp_out::Save(argv[2], bmp)) return Fail(argv[2], 0, "cannot be written");
     return 0;
 }

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "bmp_out.h"
+
 namespace {
 
 constexpr int kW = 320, kH = 200;  // the picture's only size
@@ -320,10 +322,6 @@ bool ReadGlyphs(Drawing& d, const char* fn) {
     return true;
 }
 
-void PutLe(std::vector<unsigned char>& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; i++) out.push_back((unsigned char)(v >> (8 * i)));
-}
-
 int Refuse() {
     std::fprintf(stderr, "%s\n", g_fault.c_str());
     return 1;
@@ -367,38 +365,16 @@ int main(int argc, char** argv) {
                 return Refuse(what);
             }
 
-    // 24 bits a pixel; rows of 960 bytes need no padding; bottom row first.
-    std::vector<unsigned char> bmp = {'B', 'M'};
-    const uint32_t pixelBytes = kW * kH * 3;
-    PutLe(bmp, 54 + pixelBytes, 4);  // file size
-    PutLe(bmp, 0, 4);                // reserved
-    PutLe(bmp, 54, 4);               // offset of the pixels
-    PutLe(bmp, 40, 4);               // info header size
-    PutLe(bmp, kW, 4);               // width
-    PutLe(bmp, kH, 4);               // height: bottom-up
-    PutLe(bmp, 1, 2);                // planes
-    PutLe(bmp, 24, 2);               // bits per pixel
-    PutLe(bmp, 0, 4);                // no compression
-    PutLe(bmp, pixelBytes, 4);
-    PutLe(bmp, 2835, 4);             // 72 dots per inch
-    PutLe(bmp, 2835, 4);
-    PutLe(bmp, 0, 4);
-    PutLe(bmp, 0, 4);
-    for (int y = kH - 1; y >= 0; y--)
-        for (int x = 0; x < kW; x++) {
-            const Rgb& p = d.px[y][x];
-            bmp.push_back(p.b);
-            bmp.push_back(p.g);
-            bmp.push_back(p.r);
-        }
+    const std::vector<unsigned char> bmp = bmp_out::Make(kW, kH, [&](int x, int y, unsigned char* rgb) {
+        const Rgb& p = d.px[y][x];
+        rgb[0] = p.r;
+        rgb[1] = p.g;
+        rgb[2] = p.b;
+    });
 
     g_file = argv[3];
     g_line = 0;
-    FILE* fp = std::fopen(argv[3], "wb");
-    if (!fp) return Refuse("cannot be written");
-    bool ok = std::fwrite(bmp.data(), 1, bmp.size(), fp) == bmp.size();
-    ok = std::fclose(fp) == 0 && ok;
-    if (!ok) {
+    if (!bmp_out::Save(argv[3], bmp)) {
         std::remove(argv[3]);
         return Refuse("cannot be written");
     }
