@@ -5,8 +5,6 @@
 
 #include "game.h"
 #include "host.h"
-#include "pcgtest.h"
-#include "platform/pf_window.h"
 #include "screens.h"
 #include "sys.h"
 #include "world.h"
@@ -20,29 +18,8 @@ constexpr const char* JINGLE_BASE_LOST =
     "T100v12o4c1-gcfcfgdg+c7r:v11o3g1eg+ca+c+db+d+g7r:v11o3e1ceafabgb+e7r";
 constexpr const char* JINGLE_GAME_OVER =
     "T100v12o4c3-g#dcfc#dcc7R:V12O3#D5F#GGG7R:V12O2G7GGR";
-constexpr const char PROMPT[] = " REPLAY ?(Y or N)";
-constexpr int PROMPT_COL = 3;
-constexpr int PROMPT_ROW = 10;
-constexpr int PROMPT_LEN = sizeof PROMPT - 1;
 
 bool main_Active() { return sys.win.FlgActive; }
-
-// The replay prompt, one pass per frame.  True when the player asked for
-// another game; false once the window has gone.
-bool main_ReplayPrompt() {
-    while (main_Active()) {
-        sys_input();
-        for (int i = 0; i < PROMPT_LEN; ++i) pcgtest_DrawChar(PROMPT_COL + i, PROMPT_ROW, 0x20);
-        for (int i = 0; i < PROMPT_LEN; ++i) sys.m_pFont->Printc(PROMPT_COL + i, PROMPT_ROW, PROMPT[i]);
-        sys.m_pBitmap->UpdateTexture();
-        int k = sys_key_hi;
-        // Y wins over N seen in the same pass.
-        if (k == 'Y' || k == 'y' || sys.joy0.hi.Rr) return true;
-        if (k == 'N' || k == 'n' || sys.joy0.hi.Rd) pf_window_SendClose(sys.win.m_hWnd);
-        sys_draw(*sys.m_pBitmap->m_pTexture);
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -70,7 +47,7 @@ int main() {
         sys.sound.mml_play(IO[map_Cell(BASE_COL, BASE_ROW)] == 0 ? JINGLE_BASE_LOST : JINGLE_GAME_OVER);
         PutSleep(4.0);
         if (!main_Active()) break;
-        if (!main_ReplayPrompt()) break;
+        if (!PutReplay()) break;
     }
     std::puts("See you again!");
     return 0;

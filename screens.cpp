@@ -3,6 +3,7 @@
 
 #include "host.h"
 #include "pcgtest.h"
+#include "platform/pf_window.h"
 #include "sys.h"
 
 namespace {
@@ -91,4 +92,27 @@ void PutSleep(double sec) {
         sys.m_pBitmap->UpdateTexture();
         sys_draw(*sys.m_pBitmap->m_pTexture);
     }
+}
+
+namespace {
+
+constexpr char REPLAY_TEXT[] = " REPLAY ?(Y or N)";
+constexpr int REPLAY_COL = 3;
+constexpr int REPLAY_ROW = 10;
+constexpr int REPLAY_LEN = sizeof REPLAY_TEXT - 1;
+
+}  // namespace
+
+bool PutReplay() {
+    while (sys.win.FlgActive) {
+        sys_input();
+        for (int i = 0; i < REPLAY_LEN; ++i) pcgtest_DrawChar(REPLAY_COL + i, REPLAY_ROW, 0x20);
+        for (int i = 0; i < REPLAY_LEN; ++i) sys.m_pFont->Printc(REPLAY_COL + i, REPLAY_ROW, REPLAY_TEXT[i]);
+        sys.m_pBitmap->UpdateTexture();
+        int k = sys_key_hi;
+        if (k == 'Y' || k == 'y' || sys.joy0.hi.Rr) return true;
+        if (k == 'N' || k == 'n' || sys.joy0.hi.Rd) pf_window_SendClose(sys.win.m_hWnd);
+        sys_draw(*sys.m_pBitmap->m_pTexture);
+    }
+    return false;
 }

@@ -1,5 +1,5 @@
-// The host screens: the title picture, the explanation of the controls and
-// the timed pause.  Each is a loop of frames driven by the host screens'
+// The host screens: the title picture, the explanation of the controls,
+// the timed pause and the replay prompt.  Each is a loop of frames driven by the host screens'
 // input step (host.h), one keyboard and pad update per frame, and runs only
 // while the window is active: Escape closes the window from any of them.
 // Main thread only.
@@ -21,3 +21,11 @@ void PutExplain();
 // have passed; typed characters are taken as on the other screens.  At
 // least one frame.
 void PutSleep(double sec);
+
+// The replay prompt " REPLAY ?(Y or N)" in text row 10 from column 3 (the
+// font over blank pattern cells), one pass a frame.  Y, or a press of the
+// pad's Rr, asks for another game: true at once, that pass not presented.
+// Otherwise N, or a press of Rd, sends the window its close request, and
+// the pass is still presented.  Y wins over N seen in the same pass.
+// False once the window has gone.
+bool PutReplay();

@@ -1,6 +1,7 @@
 // The frame loop RMCF00, the end check RMCF38 and the game-over sequence
 // RMCF84 / RMCF9B, run through the holder as the main routine calls them.
 #include "game_test.h"
+#include "screen.h"
 
 #include <algorithm>
 
@@ -190,6 +191,51 @@ TEST_F(FlowTest, EndCheckDelayCopyChangesNothing) {
     for (int i = 0; i < 0x1000; ++i) ASSERT_EQ(MEM[i], (unsigned char)(i * 7)) << i;
     EXPECT_EQ(DE, 0x1000);
     EXPECT_EQ(HL, 0x1000);
+}
+
+// An enemy shot falls onto a pilot cell of the carrier with the player
+// inside and one fighter hit left.  From one row above it hits in phase 2
+// and the game ends at that pass's first end check: phase 2's own view copy
+// and frame end do not run.  From two rows above it hits in phase 3 and the
+// game ends at the second end check, after both frames of the pass.  Either
+// way the game-over sequence presents one more frame, whose view shows the
+// player's explosion.
+TEST_F(FlowTest, GameOverFrameFollowsEitherEndCheckOfAPass) {
+    struct Case {
+        int rowsAbove;
+        int frames;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, 2, "ends at the first end check"},
+        {2, 3, "ends at the second end check"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        game_test::Fill(CARRIER_COL - 8, CARRIER_ROW + 3, 20, CELL_TERRAIN);  // the carrier rests
+        MEM[GV_PLAYER + OBJ_STATE] = STATE_IN_CARRIER;
+        MEM[GV_PLAYER + OBJ_COL] = CARRIER_COL + 1;
+        MEM[GV_PLAYER + OBJ_ROW] = CARRIER_ROW - 1;
+        MEM[GV_PLAYER + OBJ_HITS] = 1;
+        MEM[SHOT_ENEMY + SHOT_COL] = CARRIER_COL + 1;
+        MEM[SHOT_ENEMY + SHOT_ROW] = (unsigned char)(CARRIER_ROW - c.rowsAbove);
+        MEM[SHOT_ENEMY + SHOT_KIND] = SHOT_DOWN;
+        MEM[SHOT_ENEMY + SHOT_TIMER] = SHOT_LIFE_FIGHTER;
+        std::memset(g_text, 0, sizeof g_text);
+        Host host;
+        host.frameFailsAt = 20;
+        Play();
+        EXPECT_EQ(MEM[GV_PLAYER + OBJ_HITS], 0);
+        EXPECT_EQ(host.updatesDone, 1) << "one pass";
+        EXPECT_EQ(host.frames, c.frames);
+        EXPECT_TRUE(GameOverSounded(host));
+        EXPECT_TRUE(PlayerExploded());
+        bool shown = false;
+        for (int row = 0; row < 25; ++row)
+            for (int col = 0; col < 40; ++col) shown |= g_text[row][col] == 0x2A;
+        EXPECT_TRUE(shown) << "the explosion in the last frame's view";
+    }
 }
 
 }  // namespace

@@ -370,6 +370,52 @@ void EscapeEnds(const std::function<void()>& screen) {
     EXPECT_EQ(Frames() - f0, 1u);
 }
 
+// The replay prompt: Y (or a press of Rr) leaves it at once for another
+// game, without presenting that pass, and wins over N (or Rd) seen in the
+// same pass; N sends the close request, that pass is still presented, and
+// the prompt ends once the window has gone.
+TEST_F(Screens, ReplayPromptTakesYOverN) {
+    struct Row {
+        const char* name;
+        int vk;            // typed in the pass, 0 for none
+        unsigned buttons;  // pressed at that update
+        bool again;
+    } rows[] = {
+        {"Y", 'Y', 0, true}, {"Rr", 0, PAD_RR, true}, {"Rr with Rd", 0, PAD_RR | PAD_RD, true},
+        {"Y with Rd", 'Y', PAD_RD, true}, {"another key", VK_A, 0, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Pad(0);
+        sys.joy0.UpdateJoystick();
+        Pad(r.buttons);
+        // The row's key, then frames of nothing, then Y to end the prompt.
+        if (r.vk) Queue({r.vk, VK_SHIFT, 'Y'}); else Queue({VK_SHIFT, VK_SHIFT, 'Y'});
+        uint64_t f0 = Frames();
+        EXPECT_TRUE(PutReplay());
+        EXPECT_TRUE(sys.win.FlgActive);
+        EXPECT_EQ(Frames() - f0, r.again ? 0u : 2u);
+        EXPECT_EQ(QueueLeft(), r.again ? 2 : 0);
+        Pad(0);
+        sys_input();
+    }
+}
+
+TEST_F(Screens, ReplayPromptShowsItsTextAndNClosesAfterPresentingThePass) {
+    Queue({'N'});
+    uint64_t f0 = Frames();
+    EXPECT_FALSE(PutReplay());
+    EXPECT_FALSE(sys.win.FlgActive);
+    EXPECT_EQ(Frames() - f0, 1u) << "the pass of N is still presented";
+    std::vector<unsigned char> frame = ReadPresented();
+    const char text[] = " REPLAY ?(Y or N)";
+    for (int i = 0; text[i]; ++i) {
+        CellInk ink = InkOf(frame, 3 + i, 10);
+        SCOPED_TRACE(testing::Message() << "column " << 3 + i);
+        EXPECT_EQ(ink.white, text[i] != ' ');
+    }
+}
+
 TEST_F(Screens, EscapeEndsTheTitle) { EscapeEnds(Title); }
 TEST_F(Screens, EscapeEndsTheExplanation) { EscapeEnds(PutExplain); }
 TEST_F(Screens, EscapeEndsThePause) { EscapeEnds([] { PutSleep(1000); }); }
