@@ -33,9 +33,16 @@ inline std::string UniqueCaption(const char* what) {
 }
 
 // The X window id of the window with this caption, 0 when there is none.
+// A loaded server can take a moment to answer for a window just made, so
+// the search is tried for up to three seconds.
 inline unsigned long WindowId(const std::string& caption) {
-    std::string out = Shell("xdotool search --name '^" + caption + "$' 2>/dev/null");
-    return std::strtoul(out.c_str(), nullptr, 10);
+    for (int i = 0; i < 30; ++i) {
+        std::string out = Shell("xdotool search --name '^" + caption + "$' 2>/dev/null");
+        unsigned long id = std::strtoul(out.c_str(), nullptr, 10);
+        if (id != 0) return id;
+        usleep(100000);
+    }
+    return 0;
 }
 
 // A window with its context current for the whole test; its version lines
