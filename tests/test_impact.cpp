@@ -495,8 +495,7 @@ TEST_F(ImpactTest, TurretSearchStopsAtTheLastRecord) {
 }
 
 // ---------------------------------------------------------------------------
-// The score, through RMCBCD.  Disabled while the score add is a stub on
-// this branch; enabled (named ScoreTest) once it lands.
+// The score, through RMCBCD.
 
 struct ScoreTest : ImpactTest {};
 
