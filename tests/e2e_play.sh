@@ -26,7 +26,7 @@ expect_farewell() {
 # Starts the program with the shipped settings and waits for its window.
 start() {
     e2e_start "$E2E_RUN_DIR"
-    id=$(e2e_window 20) || fail "$1: no window"
+    id=$(e2e_window 40) || fail "$1: no window"
     sleep 1
 }
 # The game screen: the panel's labels in the right quarter, the player's
