@@ -27,6 +27,12 @@ inline void Reset() { support::ResetMachine(); }
 inline unsigned char& Cell(int col, int row) { return IO[map_Cell(col, row)]; }
 inline unsigned char& Field(uint16_t rec, int off) { return MEM[(uint16_t)(rec + off)]; }
 
+// Addresses of record i of each table.
+inline uint16_t Object(int i) { return (uint16_t)(OBJ_TABLE + i * OBJ_SIZE); }
+inline uint16_t Shot(int i) { return (uint16_t)(SHOT_TABLE + i * SHOT_SIZE); }
+inline uint16_t Effect(int i) { return (uint16_t)(EFFECT_TABLE + i * EFFECT_SIZE); }
+inline uint16_t Turret(int i) { return (uint16_t)(TURRET_TABLE + i * TURRET_SIZE); }
+
 // A row of cells of one code from col, n cells long (wrapping at the seam).
 inline void Fill(int col, int row, int n, unsigned char code) {
     for (int i = 0; i < n; ++i) Cell(col + i, row) = code;

@@ -5,8 +5,8 @@
 namespace {
 
 using game_test::Cell;
+using game_test::Effect;
 
-uint16_t Effect(int i) { return (uint16_t)(EFFECT_TABLE + i * EFFECT_SIZE); }
 
 // An effect record with its code in the cell.
 void Put(uint16_t rec, int col, int row, unsigned char code, unsigned char timer) {

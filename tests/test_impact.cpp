@@ -13,11 +13,11 @@ namespace {
 using game_test::Cell;
 using game_test::Field;
 using game_test::Fill;
+using game_test::Shot;
+using game_test::Effect;
+using game_test::Object;
+using game_test::Turret;
 
-uint16_t Shot(int i) { return (uint16_t)(SHOT_TABLE + i * SHOT_SIZE); }
-uint16_t Effect(int i) { return (uint16_t)(EFFECT_TABLE + i * EFFECT_SIZE); }
-uint16_t Object(int i) { return (uint16_t)(OBJ_TABLE + i * OBJ_SIZE); }
-uint16_t Turret(int i) { return (uint16_t)(TURRET_TABLE + i * TURRET_SIZE); }
 
 std::vector<int> Rec(uint16_t rec) {
     return {MEM[rec], MEM[(uint16_t)(rec + 1)], MEM[(uint16_t)(rec + 2)], MEM[(uint16_t)(rec + 3)]};

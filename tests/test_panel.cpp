@@ -10,6 +10,7 @@
 
 namespace {
 
+using game_test::Shot;
 using Bytes8 = std::array<int, 8>;
 
 // Glyph v, row r of the test font: every byte tells its glyph and row.
@@ -48,7 +49,6 @@ void SetScore(int top, int mid, int low) {
     MEM[GV_SCORE] = (unsigned char)low;
 }
 
-uint16_t Shot(int i) { return (uint16_t)(SHOT_PLAYER + i * SHOT_SIZE); }
 
 struct PanelTest : ::testing::Test {
     game_test::Host host;

@@ -8,9 +8,9 @@ namespace {
 using game_test::Cell;
 using game_test::Field;
 using game_test::Host;
+using game_test::Shot;
+using game_test::Effect;
 
-uint16_t Shot(int i) { return (uint16_t)(SHOT_TABLE + i * SHOT_SIZE); }
-uint16_t Effect(int i) { return (uint16_t)(EFFECT_TABLE + i * EFFECT_SIZE); }
 
 void PutShot(int i, int col, int row, unsigned char kind, unsigned char timer) {
     Field(Shot(i), SHOT_COL) = (unsigned char)col;

@@ -65,11 +65,11 @@ void ExpectInRanges(int game) {
     EXPECT_LE(MEM[GV_EXPLOSION], 0x20);
     for (int i = 0; i < SCORE_BYTES; ++i) EXPECT_TRUE(bcd_Valid(MEM[GV_SCORE + i])) << i;
     for (int r = 0; r < OBJ_COUNT; ++r) {
-        int row = MEM[OBJ_TABLE + r * OBJ_SIZE + OBJ_ROW];
+        int row = MEM[game_test::Object(r) + OBJ_ROW];
         EXPECT_TRUE(row == 0 || (row >= MAP_ROW_TOP && row < MAP_ROW_BOTTOM)) << "object " << r;
     }
     for (int r = 0; r < SHOT_COUNT; ++r) {
-        uint16_t rec = (uint16_t)(SHOT_TABLE + r * SHOT_SIZE);
+        uint16_t rec = game_test::Shot(r);
         int row = MEM[rec + SHOT_ROW];
         if (row == 0) continue;
         EXPECT_TRUE(row >= MAP_ROW_TOP && row <= MAP_ROW_BOTTOM) << "shot " << r;
@@ -78,12 +78,12 @@ void ExpectInRanges(int game) {
         EXPECT_TRUE(kind >= 1 && kind <= 4) << "shot " << r;
     }
     for (int r = 0; r <= EFFECT_COUNT; ++r) {
-        uint16_t rec = (uint16_t)(EFFECT_TABLE + r * EFFECT_SIZE);
+        uint16_t rec = game_test::Effect(r);
         if (MEM[rec + EFFECT_ROW] == 0) continue;
         EXPECT_LE(MEM[rec + EFFECT_TIMER], 0x20) << "effect " << r;
     }
     for (int r = 0; r < TURRET_COUNT; ++r) {
-        int row = MEM[TURRET_TABLE + r * TURRET_SIZE + TURRET_ROW];
+        int row = MEM[game_test::Turret(r) + TURRET_ROW];
         EXPECT_TRUE(row == 0 || (row >= MAP_ROW_TOP && row <= MAP_ROW_BOTTOM)) << "turret " << r;
     }
     EXPECT_EQ(MEM[0xBFA0], 0) << "past the mine table";

@@ -10,6 +10,7 @@ namespace {
 
 using game_test::Cell;
 using game_test::Field;
+using game_test::Effect;
 
 constexpr uint16_t TURRET = TURRET_LIGHT;   // a fixed turret record
 constexpr uint16_t MOBILE = TURRET_MOBILE;  // the first mobile turret record
@@ -20,7 +21,6 @@ constexpr int DIAGONAL = 0;
 constexpr int FIRE = 0x2E;  // a first random byte with no bit of the mask
 
 uint16_t EnemyShot(int i) { return (uint16_t)(SHOT_ENEMY + i * SHOT_SIZE); }
-uint16_t Effect(int i) { return (uint16_t)(EFFECT_TABLE + i * EFFECT_SIZE); }
 
 void Player(int col, int row) {
     MEM[GV_PLAYER + OBJ_COL] = (unsigned char)col;
