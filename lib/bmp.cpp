@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "file.h"
+
 namespace {
 
 // The largest picture the reader takes: 16384 pixels a side (the largest
@@ -75,7 +77,8 @@ Bmp::Bmp(const char* name) {
     unsigned char* buf = nullptr;
     int width = 0, height = 0;
 
-    FILE* fp = std::fopen(name, "rb");
+    // Anything but a regular file is refused as one that cannot be opened.
+    FILE* fp = File::file_OpenRegular(name, "rb");
     if (!fp) {
         bmp_FileError(name, 76);
         m_flgActive = false;

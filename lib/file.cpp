@@ -3,7 +3,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace File {
 
@@ -13,17 +16,13 @@ namespace {
 void file_Error(const char* fname) { std::printf("File error [%s]\n", fname); }
 
 FILE* file_Open(const char* fname, const char* mode) {
-    FILE* fp = std::fopen(fname, mode);
+    FILE* fp = std::strcmp(mode, "wb") == 0 ? std::fopen(fname, mode) : file_OpenRegular(fname, mode);
     if (!fp) file_Error(fname);
     return fp;
 }
 
-// Size of an open stream by seeking to its end, or -1 when the stream has
-// no size to read: a directory opens for reading but holds no bytes, a
-// pipe cannot seek.
+// Size of an open stream by seeking to its end, or -1 when it has none.
 long long file_Size(FILE* fp) {
-    struct stat st;
-    if (fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) return -1;
     if (std::fseek(fp, 0, SEEK_END) != 0) return -1;
     long flen = std::ftell(fp);
     if (flen < 0) return -1;
@@ -32,6 +31,26 @@ long long file_Size(FILE* fp) {
 }
 
 }  // namespace
+
+FILE* file_OpenRegular(const char* fname, const char* mode) {
+    // A named pipe would block the open until a writer came, a device may
+    // never end: only a regular file is opened at all.
+    struct stat st;
+    if (!fname || stat(fname, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    bool update = std::strcmp(mode, "rb+") == 0;
+    // Opened without blocking and looked at once more, in case the name now
+    // stands for something else.
+    int fd = open(fname, (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* fp = fdopen(fd, mode);
+    if (!fp) close(fd);
+    return fp;
+}
 
 bool file_Save(const char* fname, char* pBuf, int lenBuf) {
     FILE* fp = file_Open(fname, "wb");

@@ -2,7 +2,15 @@
 // A file that cannot be opened prints "File error [name]" on standard output.
 #pragma once
 
+#include <cstdio>
+
 namespace File {
+
+// Opens fname for reading ("rb") or reading and update ("rb+") when it is a
+// regular file; null, with no message, for anything else (a directory, a
+// named pipe, a device) and for a file that cannot be opened.  Nothing
+// else is opened at all, so nothing blocks.
+FILE* file_OpenRegular(const char* fname, const char* mode);
 
 // Writes lenBuf bytes; true when the file could be opened ("wb").
 bool file_Save(const char* fname, char* pBuf, int lenBuf);

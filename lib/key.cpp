@@ -1,5 +1,6 @@
 #include "key.h"
 
+#include <climits>
 #include <cstring>
 
 #include "platform/pf_window.h"
@@ -103,7 +104,9 @@ void Key::UpdateKey() {
             k.limRepeat = 0;
         } else if (!k.prev) {
             k.limRepeat = m_limRepeat1st;
-        } else if (--k.limRepeat == 0) {
+        } else if (k.limRepeat != INT_MIN && --k.limRepeat == 0) {
+            // (A countdown that has reached the lowest int stays there: below
+            // 0 it never meets 1 again, so the pulse is the same as if it ran on.)
             k.limRepeat = m_limRepeat2nd;
         }
     }

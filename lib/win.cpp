@@ -40,12 +40,23 @@ const char* win_String(GLenum name) {
     return s ? reinterpret_cast<const char*>(s) : "";
 }
 
-// The window cannot be had: the program cannot run.
+// The window cannot be had: the program cannot run.  The platform's reason,
+// when it has one, follows on the next line.
 [[noreturn]] void win_Stop(Win* win) {
     win->m_flgError = true;
     std::printf("error @Win::OpenWin()\n");
+    if (const char* why = pf_window_Failure()) std::printf("%s\n", why);
     std::fflush(stdout);
     std::exit(0);
+}
+
+// The loader's own text for an error, and ours where its text says nothing.
+const char* win_GlewError(GLenum err) {
+    // The loader finds the entry points through GLX; a context of another
+    // kind (EGL, as on Wayland) gives it no GLX display to ask.
+    if (err == GLEW_ERROR_NO_GLX_DISPLAY)
+        return "the OpenGL context is not a GLX context, so the extension loader could not load the GLX extensions";
+    return reinterpret_cast<const char*>(glewGetErrorString(err));
 }
 
 // The window procedure: what each event of the pump does.
@@ -157,7 +168,7 @@ void Win::EnableOpenGL(PfWindow* hWnd, PfWindow** pHDC, PfGlContext** hGLRC) {
     std::printf("GL_VERSION                 :%s\n", win_String(GL_VERSION));
     GLenum err = glewInit();
     if (err != GLEW_OK)
-        std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char*>(glewGetErrorString(err)));
+        std::fprintf(stderr, "Error: %s\n", win_GlewError(err));
     std::printf("GL_SHADING_LANGUAGE_VERSION:%s\n", win_String(GL_SHADING_LANGUAGE_VERSION));
     // The framework draws with shader programs and buffers: without those
     // entry points every draw would call through a null pointer.
@@ -172,12 +183,16 @@ void Win::ShowWin() { pf_window_Show(m_hWnd); }
 
 bool Win::SwapBuffer() {
     bool result = true;
+    // A press of the quit key taken by this pump closes the window at the
+    // next input step: the frame between must not wait out its period.
+    bool quitKey = false;
     PfEvent ev;
     while (pf_window_PollEvent(&ev)) {
         if (ev.type == PF_EVENT_QUIT) {
             result = false;
             FlgActive = false;
         }
+        if (ev.type == PF_EVENT_KEYDOWN && ev.vk == kQuitVk) quitKey = true;
         WndProc(ev);
     }
     if (req_flg_MOVE) {
@@ -224,6 +239,8 @@ bool Win::SwapBuffer() {
     // of up to infinity, which is safe here.  Each round starts where the
     // last one ended (tm0 = tm1): a second read would drop the time of one
     // read per round, and a spin of many rounds would overrun.
+    // Once a quit has been seen (taken by this swap or an earlier one, on
+    // its way, or the quit key pressed) no wait lasts beyond one slice.
     double period = m_Fps > 0 ? 1 / m_Fps : 0;
     m_timerFrame = 0;
     for (;;) {
@@ -236,7 +253,7 @@ bool Win::SwapBuffer() {
         // a quit on its way ends the wait, and the next frame takes it.
         double far = period - m_timerFrame - kSpinSec;
         if (far > 0) {
-            if (pf_window_QuitPending(kQuitVk)) break;
+            if (!FlgActive || quitKey || pf_window_QuitPending(kQuitVk)) break;
             pf_time_Sleep(far < kSliceSec ? far : kSliceSec);
         }
     }

@@ -90,10 +90,14 @@ fail() {
 # Starts the program with the working directory $1; its standard output and
 # error go to $E2E_TMP/stdout and $E2E_TMP/stderr, its sound to
 # $E2E_TMP/audio.raw (SDL's disk driver: signed 16-bit mono samples).
+# SIGINT reaches it as from a terminal: a shell without job control has
+# its background commands ignore it.  The words of the array E2E_ENV
+# (arguments of env: NAME=value, -u NAME) change its environment alone.
+E2E_ENV=()
 e2e_start() {
     local dir=$1
     (cd "$dir" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw" \
-        exec "$E2E_RUN_DIR/qelt" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr") &
+        exec env --default-signal=INT "${E2E_ENV[@]}" "$E2E_RUN_DIR/qelt" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr") &
     E2E_PID=$!
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -218,6 +219,18 @@ TEST_F(BmpTest, EachFailureHasItsMessageOnItsStream) {
     Bmp none(missing.c_str());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), head(76, missing));
     ExpectFailed(none);
+    // Not a regular file: refused as one that cannot be opened, before any
+    // open (a named pipe would block it).
+    std::string fifo = dir + "/pipe.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    alarm(20);
+    for (const std::string& name : {fifo, dir, std::string("/dev/zero")}) {
+        ::testing::internal::CaptureStdout();
+        Bmp b(name.c_str());
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), head(76, name));
+        ExpectFailed(b);
+    }
+    alarm(0);
 }
 
 TEST_F(BmpTest, FiftySixBytesPassTheSizeTest) {

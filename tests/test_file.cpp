@@ -107,10 +107,12 @@ TEST_F(FileTest, ReadOnlyFileFailsTheUpdateOpenOnly) {
 }
 
 TEST_F(FileTest, FilesWithoutAUsableSizeFailTheLoads) {
-    // A directory opens for reading but has no size; a named pipe cannot
-    // seek; a sparse file beyond INT_MAX does not fit the int lengths.  The
-    // user is told, as for a missing file, except that a file too large for
-    // the caller's buffer is refused without a message.
+    // Only a regular file is opened: a directory has no size, a named pipe
+    // would block the open until a writer came, a device may never end.
+    // A sparse file beyond INT_MAX does not fit the int lengths.  The user
+    // is told, as for a missing file, except that a file too large for the
+    // caller's buffer is refused without a message.
+    alarm(20);  // a blocked open ends the test program instead of the run
     std::string big = dir + "/big.bin";
     FILE* fp = std::fopen(big.c_str(), "wb");
     ASSERT_EQ(ftruncate(fileno(fp), 3000000000LL), 0);
@@ -120,7 +122,8 @@ TEST_F(FileTest, FilesWithoutAUsableSizeFailTheLoads) {
     std::string sub = dir + "/sub";
     ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
 
-    for (const std::string& path : {sub, big}) {
+    const std::string null = "/dev/null";
+    for (const std::string& path : {sub, fifo, null, big}) {
         char* p = nullptr;
         int len = 5;
         ::testing::internal::CaptureStdout();
@@ -132,7 +135,8 @@ TEST_F(FileTest, FilesWithoutAUsableSizeFailTheLoads) {
     struct Case { std::string path; std::string out; };
     const Case cases[] = {
         {sub, "File error [" + sub + "]\n"},    // not opened for update
-        {fifo, "File error [" + fifo + "]\n"},  // opened, but no size
+        {fifo, "File error [" + fifo + "]\n"},
+        {null, "File error [" + null + "]\n"},
         {big, ""},                              // too large for the buffer
     };
     for (const Case& c : cases) {
@@ -143,6 +147,7 @@ TEST_F(FileTest, FilesWithoutAUsableSizeFailTheLoads) {
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
         EXPECT_EQ(len, 5);
     }
+    alarm(0);
 }
 
 TEST_F(FileTest, SaveWritesAndTruncates) {

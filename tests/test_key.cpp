@@ -2,6 +2,7 @@
 // polled character buffer, driven through the key-state table.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "key.h"
@@ -85,6 +86,31 @@ TEST_F(KeyTest, RepeatFiresAtThePressThenByDelayAndPeriod) {
     EXPECT_EQ(RepeatUpdates(-3, 4, 40), (std::vector<int>{0}));
     EXPECT_EQ(RepeatUpdates(20, 0, 60), (std::vector<int>{0, 19}));    // a period of 0: one repeat
     EXPECT_EQ(RepeatUpdates(0, 0, 40), (std::vector<int>{0}));
+}
+
+// Delays at the ends of the int range, as env.ini may give them: the
+// countdown of a held key cannot overflow, and the pulse is the one the
+// rule gives (below 0 it never meets 1 again).
+TEST_F(KeyTest, RepeatDelaysAtTheIntLimits) {
+    struct Case { int r1, r2; std::vector<int> at; };
+    const Case cases[] = {
+        {INT_MIN, 4, {0}},
+        {INT_MIN + 1, 4, {0}},
+        {INT_MIN, INT_MIN, {0}},
+        {1, INT_MIN, {0}},        // the reload after the first repeat is the lowest int
+        {3, INT_MIN, {0, 2}},
+        {2, INT_MIN + 1, {0, 1}},
+        {INT_MAX, 4, {0}},        // far beyond any hold
+        {3, INT_MAX, {0, 2}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RepeatUpdates(c.r1, c.r2, 12), c.at) << c.r1 << " " << c.r2;
+    // The countdown stays at the lowest int, where the pulse never fires.
+    Key key;
+    key.SetRepatTime(INT_MIN, 4);
+    Press('Q');
+    for (int u = 0; u < 5; u++) key.UpdateKey();
+    EXPECT_EQ(key.Get('Q').limRepeat, INT_MIN);
+    Release('Q');
 }
 
 TEST_F(KeyTest, DefaultDelaysAre20And4) {

@@ -46,6 +46,9 @@ TEST_F(MouseTest, PositionAgainstTheArea) {
         {0, 0, 0, 0, 5, 3, -0.8f, 2 / 3.0f},         // odd sizes: halves rounded down
         {10, 10, 0, 0, 0, 0, 0, 0},                  // no area
         {10, 10, 0, 0, -4, 20, 0, 0},
+        // A window placed at the ends of the int range by the settings.
+        {2147483647, 0, -2147483647 - 1, 0, 8, 8, 1073741824.0f, 1},
+        {-2147483647 - 1, 4, 2147483647, 0, 8, 8, -1073741824.0f, 0},
     };
     for (const Case& c : cases) {
         Mouse mouse;

@@ -1,7 +1,10 @@
 // The platform's window service: key positions to virtual-key codes with a
-// real keyboard of the virtual display, and the key-state table.
+// real keyboard of the virtual display, the key-state table, and the
+// signals that stand for the close request.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <string>
@@ -117,6 +120,43 @@ TEST_F(WindowTest, NothingButTheQuitAfterACloseRequest) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].type, PF_EVENT_QUIT);
     EXPECT_TRUE(Pump().empty()) << "the quit is reported once";
+}
+
+// SIGINT and SIGTERM are caught by the program's own handlers, which SDL's
+// start-up of its services leaves in place; a signal that arrives before
+// there is a window waits for it and is then its close request.
+TEST(PfSignalTest, SignalsAreOursAndWaitForTheWindow) {
+    pf_window_Start();
+    ASSERT_EQ(pf_window_Failure(), nullptr) << pf_window_Failure();
+    struct sigaction before[2], after[2];
+    const int sigs[2] = {SIGINT, SIGTERM};
+    for (int i = 0; i < 2; i++) {
+        ASSERT_EQ(sigaction(sigs[i], nullptr, &before[i]), 0);
+        EXPECT_NE(before[i].sa_handler, SIG_DFL) << sigs[i];
+        EXPECT_NE(before[i].sa_handler, SIG_IGN) << sigs[i];
+    }
+    // The services whose start-up would install SDL's own handlers.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    for (int i = 0; i < 2; i++) {
+        ASSERT_EQ(sigaction(sigs[i], nullptr, &after[i]), 0);
+        EXPECT_EQ(after[i].sa_handler, before[i].sa_handler) << sigs[i];
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+
+    for (int sig : sigs) {
+        raise(sig);
+        EXPECT_TRUE(pf_window_QuitPending(0)) << sig;
+        EXPECT_TRUE(Pump().empty()) << "no window yet: nothing to report";
+        std::string caption = gltest::UniqueCaption("signal");
+        PfWindow* win = pf_window_Create(40, 50, 160, 100, caption.c_str());
+        ASSERT_NE(win, nullptr);
+        std::vector<PfEvent> got = Pump();
+        ASSERT_EQ(got.size(), 1u) << sig;
+        EXPECT_EQ(got[0].type, PF_EVENT_QUIT);
+        EXPECT_TRUE(Pump().empty()) << "the signal is taken once";
+        EXPECT_FALSE(pf_window_QuitPending(0));
+        pf_window_Destroy(win);
+    }
 }
 
 }  // namespace

@@ -272,7 +272,7 @@ TEST_F(WindowTest, RatesOfZeroAndBelowDoNotPace) {
 // Runs one swap while another thread, after a moment, does what a user
 // would to quit.  A swap that has not returned well after that ends the
 // program as failed, rather than leaving the suite to wait for hours.
-bool SwapWhile(Win& win, const std::function<void()>& quit) {
+bool SwapWhile(Win& win, const std::function<void()>& quit, const char* what = "", int limitSec = 30) {
     std::mutex m;
     std::condition_variable cv;
     bool returned = false;
@@ -280,8 +280,8 @@ bool SwapWhile(Win& win, const std::function<void()>& quit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         quit();
         std::unique_lock<std::mutex> lock(m);
-        if (!cv.wait_for(lock, std::chrono::seconds(30), [&] { return returned; })) {
-            std::fprintf(stderr, "FAILED: the paced swap did not end on the quit\n");
+        if (!cv.wait_for(lock, std::chrono::seconds(limitSec), [&] { return returned; })) {
+            std::fprintf(stderr, "FAILED: the paced swap did not end on the quit (%s)\n", what);
             std::fflush(stderr);
             _exit(1);
         }
@@ -324,6 +324,59 @@ TEST_F(WindowTest, AQuitEndsEvenTheLongestPacedWait) {
     win.m_Fps = 0;
     EXPECT_FALSE(win.SwapBuffer());
     EXPECT_FALSE(win.FlgActive);
+}
+
+// Runs one swap; one that has not returned after 20 s ends the program as
+// failed (at these rates a wait would otherwise last for ever).
+bool SwapOrFail(Win& win, const char* what) {
+    return SwapWhile(win, [] {}, what, 20);
+}
+
+// Once a quit has been seen, no paced wait holds the program: not the swap
+// that takes the quit, nor any later one, nor the frame whose pump took a
+// press of Escape.  Each way at each moment it can come, at rates whose
+// period would last for ever.
+TEST_F(WindowTest, NoWaitOnceAQuitHasBeenSeen) {
+    win.ShowWin();
+    win.m_Interval = 0;
+    pf_window_InjectKey(win.m_hWnd, 0x41, false, false);  // registers the injected events here
+    struct Way {
+        const char* what;
+        std::function<void(Win&)> before;  // on the main thread, before the swaps
+        std::function<void()> during;      // from another thread, inside the first swap's wait
+    };
+    const Way ways[] = {
+        {"close request before the swap", [](Win& w) { pf_window_SendClose(w.m_hWnd); }, [] {}},
+        {"SIGTERM before the swap", [](Win&) { raise(SIGTERM); }, [] {}},
+        {"SIGTERM during the wait", [](Win&) {}, [] { raise(SIGTERM); }},
+        {"SIGINT during the wait", [](Win&) {}, [] { raise(SIGINT); }},
+        {"Escape taken by the pump", [](Win& w) { pf_window_InjectKey(w.m_hWnd, 0x1B, true, false); }, [] {}},
+        {"Escape during the wait", [](Win&) {}, [this] { pf_window_InjectKey(win.m_hWnd, 0x1B, true, false); }},
+    };
+    for (double fps : {0.0001, 1e-30}) {
+        for (const Way& way : ways) {
+            std::string what = std::string(way.what) + " at Fps " + std::to_string(fps);
+            if (!win.m_hWnd) OpenWindow();
+            win.ShowWin();
+            win.m_Fps = 0;
+            win.SwapBuffer();  // the wait that follows counts from here
+            TakeQueue();
+            win.m_Fps = fps;
+            way.before(win);
+            bool quitTaken = !SwapWhile(win, way.during, what.c_str(), 20);
+            for (int i = 0; i < 3 && !quitTaken; i++) {
+                // Escape closes the window at the next input step, as the screens do.
+                for (const Event& e : TakeQueue())
+                    if (e.vk == 0x1B) pf_window_SendClose(win.m_hWnd);
+                quitTaken = !SwapOrFail(win, what.c_str());
+            }
+            EXPECT_TRUE(quitTaken) << what;
+            EXPECT_FALSE(win.FlgActive) << what;
+            for (int i = 0; i < 3; i++) EXPECT_TRUE(SwapOrFail(win, what.c_str())) << what << ": later swaps";
+            win.CloseWin();
+            win.FlgActive = true;
+        }
+    }
 }
 
 // Other keys do not cut a wait short: a paced frame still lasts its period.

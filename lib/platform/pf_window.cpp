@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 struct PfWindow {
@@ -105,6 +107,61 @@ bool s_keyTapped[256];           // went down since the table was last copied
 PfWindow* s_window;              // the window whose events the pump reports
 bool s_quitPending;              // a close request's quit, not yet reported
 int s_swapInterval = -1;         // last interval given to the driver; -1 unknown
+bool s_started;                  // pf_window_Start has run
+bool s_videoUp;                  // the video service runs on a driver that shows windows
+char s_failure[512];             // why there is no video service; empty while there is
+// SIGINT or SIGTERM has arrived and the pump has not yet made it the close
+// request.  Written by the handler, so of the one type it may write.
+volatile std::sig_atomic_t s_signalled;
+
+extern "C" void pf_OnSignal(int) { s_signalled = 1; }
+
+// Our handler for sig, unless the signal is ignored: a program started in
+// the background by a shell, or under nohup, is meant not to hear it.
+void pf_CatchSignal(int sig) {
+    struct sigaction old;
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+    struct sigaction act;
+    std::memset(&act, 0, sizeof act);
+    act.sa_handler = pf_OnSignal;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = SA_RESTART;
+    sigaction(sig, &act, nullptr);
+}
+
+// Drivers that put a window in front of a person, in the order tried.
+constexpr const char* kVideoDrivers = "x11,wayland";
+
+bool pf_ShowsWindows(const char* driver) {
+    return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+// An environment variable's value, or "" when it is unset.
+const char* pf_Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// Says in plain words why the video service could not be had; sdlError is
+// SDL's own message, or null.
+void pf_Fail(const char* driver, const char* sdlError) {
+    const char* display = pf_Env("DISPLAY");
+    const char* wayland = pf_Env("WAYLAND_DISPLAY");
+    int n;
+    if (driver) {
+        n = std::snprintf(s_failure, sizeof s_failure,
+                          "the video driver \"%s\" shows no window to a person (SDL_VIDEODRIVER=\"%s\")", driver,
+                          pf_Env("SDL_VIDEODRIVER"));
+    } else if (!*display && !*wayland) {
+        n = std::snprintf(s_failure, sizeof s_failure,
+                          "no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    } else {
+        n = std::snprintf(s_failure, sizeof s_failure,
+                          "no display could be opened (DISPLAY=\"%s\", WAYLAND_DISPLAY=\"%s\")", display, wayland);
+    }
+    if (sdlError && *sdlError && n > 0 && size_t(n) < sizeof s_failure)
+        std::snprintf(s_failure + n, sizeof s_failure - size_t(n), " (SDL: %s)", sdlError);
+}
 
 // The common code of a left or right modifier, or 0.
 int pf_CommonOf(int vk) {
@@ -157,7 +214,7 @@ enum { INJECT_DOWN = 1, INJECT_REPEAT = 2 };
 bool pf_Translate(const SDL_Event& e, PfEvent* ev) {
     PfWindow* win = s_window;
     switch (e.type) {
-        case SDL_QUIT:  // SIGINT or SIGTERM
+        case SDL_QUIT:  // sent by SDL itself, as for the end of a session
             pf_window_SendClose(win);
             return false;
         case SDL_WINDOWEVENT:
@@ -209,17 +266,52 @@ bool pf_Translate(const SDL_Event& e, PfEvent* ev) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Start-up
+
+void pf_window_CatchSignals() {
+    static bool caught;
+    if (caught) return;
+    caught = true;
+    pf_CatchSignal(SIGINT);
+    pf_CatchSignal(SIGTERM);
+}
+
+void pf_window_Start() {
+    if (s_started) return;
+    s_started = true;
+    pf_window_CatchSignals();
+    // Hints are read by SDL's threads as they start: every one is set here,
+    // before the first of them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the handlers above stay ours
+    // The quit comes from our close request, not from SDL closing its last window.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Without a display SDL would go on with a driver that draws nowhere,
+    // and the program would run unseen.  (SDL_VIDEODRIVER still overrides
+    // this; the check below refuses such a driver.)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, kVideoDrivers);
+    // Started once and kept until the process ends: starting it again after
+    // a stop does not always find the display.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        pf_Fail(nullptr, SDL_GetError());
+        return;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!pf_ShowsWindows(driver)) {
+        pf_Fail(driver ? driver : "(none)", nullptr);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    s_videoUp = true;
+}
+
+const char* pf_window_Failure() { return s_failure[0] ? s_failure : nullptr; }
+
+// ---------------------------------------------------------------------------
 // Window
 
 PfWindow* pf_window_Create(int x, int y, int w, int h, const char* caption) {
-    // The quit comes from our close request, not from SDL closing its last window.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // Started once and kept until the process ends: starting it again after
-    // a stop does not always find the display.
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "video: %s\n", SDL_GetError());
-        return nullptr;
-    }
+    pf_window_Start();
+    if (!s_videoUp) return nullptr;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -230,7 +322,7 @@ PfWindow* pf_window_Create(int x, int y, int w, int h, const char* caption) {
     SDL_Window* sdl = SDL_CreateWindow(caption ? caption : "", x, y, w, h,
                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!sdl) {
-        std::fprintf(stderr, "window: %s\n", SDL_GetError());
+        std::snprintf(s_failure, sizeof s_failure, "the window could not be created: %s", SDL_GetError());
         return nullptr;
     }
     SDL_StopTextInput();  // keys only: no text or input-method events
@@ -268,6 +360,12 @@ void pf_window_SendClose(PfWindow* win) {
 // Event pump
 
 bool pf_window_PollEvent(PfEvent* ev) {
+    // A signal is the close request of the window; one that came before
+    // the window waits for it.
+    if (s_signalled && s_window) {
+        s_signalled = 0;
+        pf_window_SendClose(s_window);
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -283,7 +381,7 @@ bool pf_window_PollEvent(PfEvent* ev) {
 }
 
 bool pf_window_QuitPending(int quitVk) {
-    if (s_quitPending) return true;
+    if (s_quitPending || s_signalled) return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     SDL_PumpEvents();
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;

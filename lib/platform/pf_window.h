@@ -17,13 +17,36 @@ struct PfWindow;     // a window (opaque)
 struct PfGlContext;  // an OpenGL context (opaque)
 
 // ---------------------------------------------------------------------------
+// Start-up
+
+// Prepares the platform before anything else of the program runs, so that
+// no thread of ours or of SDL's exists yet: installs the program's own
+// handlers for SIGINT and SIGTERM (a signal becomes the close request of
+// the window, see pf_window_SendClose; one that arrives before the window
+// exists waits for it), sets every hint of SDL's that the program uses, and
+// starts the video service.  Only a driver that shows a window to a person
+// is taken (X11, then Wayland); when none can be had the window cannot be
+// created, and pf_window_Failure says why.  Once per process; later calls
+// do nothing.  pf_window_Create calls it for callers that did not.
+void pf_window_Start();
+
+// The first step of pf_window_Start alone: the handlers for SIGINT and
+// SIGTERM.  Safe before anything else of the process is set up (it only
+// installs them, once); the program runs it as the loader hands over.
+void pf_window_CatchSignals();
+
+// Why no window can be had, in plain words, one line without a line end;
+// null while the video service is up (or has not been tried).
+const char* pf_window_Failure();
+
+// ---------------------------------------------------------------------------
 // Window
 
 // Creates a hidden, fixed-size window whose client area lies at (x, y) with
 // size w x h, drawable with OpenGL (RGB 8-8-8, 16-bit depth, double
 // buffered, compatibility profile).  Starts the video service on first use;
 // it then stays up until the process ends.
-// Null when the window cannot be had; the reason is on standard error.
+// Null when the window cannot be had; pf_window_Failure then says why.
 PfWindow* pf_window_Create(int x, int y, int w, int h, const char* caption);
 
 // Destroys the window (a null window is ignored).  Any close request still
@@ -64,9 +87,9 @@ struct PfEvent {
 bool pf_window_PollEvent(PfEvent* ev);
 
 // Whether a quit is on its way without taking any event: a close request
-// whose quit the pump has not yet reported, or, waiting in the system's
-// queue, SIGINT or SIGTERM, the window's close box, or a press of the key
-// quitVk (the program's quit key; 0 for none).  Fetches what the system has
+// whose quit the pump has not yet reported, SIGINT or SIGTERM not yet
+// taken, or, waiting in the system's queue, the window's close box or a
+// press of the key quitVk (the program's quit key; 0 for none).  Fetches what the system has
 // for the queue first, so it sees what arrived while the caller slept.
 bool pf_window_QuitPending(int quitVk);
 
