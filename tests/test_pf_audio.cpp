@@ -116,10 +116,12 @@ TEST(AudioOutTest, ResetDropsTheQueueAndCloseWaitsForTheCompletion) {
     int rc = capture::RunWithDiskAudio(out.path, [] {
         pf_WaveOut* dev = pf_audio_Open(Done);
         if (!dev) return 10;
-        static short a[64];
-        static pf_WaveHdr ha, hb;
-        ha.pData = a; ha.lenSamples = 64;
-        hb.pData = a; hb.lenSamples = 64;
+        // A second each: the device cannot have played one before the
+        // reset, however slowly this thread runs.
+        static short a[PF_AUDIO_RATE];
+        static pf_WaveHdr ha, hb, hc;
+        ha.pData = a; ha.lenSamples = PF_AUDIO_RATE;
+        hb.pData = a; hb.lenSamples = PF_AUDIO_RATE;
         pf_audio_Write(dev, &ha);
         pf_audio_Write(dev, &hb);
         pf_audio_Reset(dev);
@@ -128,7 +130,8 @@ TEST(AudioOutTest, ResetDropsTheQueueAndCloseWaitsForTheCompletion) {
         if (g_seen.count != 0) return 12;  // dropped buffers are not completed
 
         g_seen.slow = true;
-        pf_audio_Write(dev, &ha);
+        hc.pData = a; hc.lenSamples = 64;
+        pf_audio_Write(dev, &hc);
         for (int i = 0; i < 400 && !g_seen.slowBegun; ++i) std::this_thread::sleep_for(5ms);
         if (!g_seen.slowBegun) return 13;
         pf_audio_Close(dev);

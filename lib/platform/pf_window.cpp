@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -111,10 +112,13 @@ bool s_started;                  // pf_window_Start has run
 bool s_videoUp;                  // the video service runs on a driver that shows windows
 char s_failure[512];             // why there is no video service; empty while there is
 // SIGINT or SIGTERM has arrived and the pump has not yet made it the close
-// request.  Written by the handler, so of the one type it may write.
-volatile std::sig_atomic_t s_signalled;
+// request.  The handler may run on any thread of the process (the audio
+// thread's included), so the flag is a lock-free atomic, which a handler
+// may use.
+std::atomic<bool> s_signalled;
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal flag must be lock-free");
 
-extern "C" void pf_OnSignal(int) { s_signalled = 1; }
+extern "C" void pf_OnSignal(int) { s_signalled.store(true); }
 
 // Our handler for sig, unless the signal is ignored: a program started in
 // the background by a shell, or under nohup, is meant not to hear it.
@@ -362,10 +366,7 @@ void pf_window_SendClose(PfWindow* win) {
 bool pf_window_PollEvent(PfEvent* ev) {
     // A signal is the close request of the window; one that came before
     // the window waits for it.
-    if (s_signalled && s_window) {
-        s_signalled = 0;
-        pf_window_SendClose(s_window);
-    }
+    if (s_window && s_signalled.exchange(false)) pf_window_SendClose(s_window);
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
