@@ -107,7 +107,9 @@ e2e_wait_exit 20 || fail "Escape did not end the title"
 [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "no farewell after Escape on the title"
 # A context that is not a GLX one (EGL, forced here on X11): the extension
 # loader's complaint is said in plain words, and the program runs on it.
-E2E_ENV=(SDL_VIDEO_X11_FORCE_EGL=1)
+# (Mesa's EGL leaves allocations at exit from libraries already unloaded,
+# which the leak check cannot tell from ours.)
+E2E_ENV=(SDL_VIDEO_X11_FORCE_EGL=1 "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0")
 e2e_start "$E2E_RUN_DIR"
 E2E_ENV=()
 e2e_window 20 >/dev/null || fail "no window on an EGL context"
