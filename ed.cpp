@@ -197,6 +197,8 @@ void Ed::Request(REQUEST t, int c) {
 
 // ---- Cursor ----------------------------------------------------------------
 
+bool Ed::buf_full() const { return m_buf_lenData >= m_buf_lenBuf - 1; }
+
 int Ed::buf_clampPos(int v) const {
     if (v < 0) return 0;
     if (v > m_buf_lenData) return m_buf_lenData;
@@ -264,7 +266,7 @@ void Ed::buf_moveRollDown(int n) {
 // ---- Text editing ----------------------------------------------------------
 
 void Ed::buf_insert(int pos, int c) {
-    if (m_buf_lenData >= m_buf_lenBuf) return;  // full: the byte is refused
+    if (buf_full()) return;  // the byte is refused
     buf_clampCursor();
     pos = buf_clampPos(pos);
     std::memmove(m_buf_pBuf + pos + 1, m_buf_pBuf + pos, size_t(m_buf_lenData - pos));
@@ -540,7 +542,7 @@ void Ed::buf_close_inputbuf(int pos, int c) {
     m_flgInputbuf = false;
     if (pos < 0 || pos > m_buf_lenData) return;  // no longer a place in the data
     if (pos == m_buf_lenData) {
-        if (m_buf_lenData >= m_buf_lenBuf) return;  // full: nothing appended
+        if (buf_full()) return;  // nothing appended
         ++m_buf_lenData;
     }
     m_buf_pBuf[pos] = char(c & 0xFF);
@@ -589,7 +591,7 @@ void Ed::buf_input_bs() {
 void Ed::buf_input_enter() {
     buf_clampCursor();
     int next = (m_buf_cpos / 16 + 1) * 16;
-    while (m_buf_lenData < next && m_buf_lenData < m_buf_lenBuf) m_buf_pBuf[m_buf_lenData++] = 0;
+    while (m_buf_lenData < next && !buf_full()) m_buf_pBuf[m_buf_lenData++] = 0;
     buf_moveAddTo(next - m_buf_cpos);
 }
 

@@ -88,7 +88,7 @@ public:
     void buf_openInputbuf(int idx);
     // Closes the open byte, writing c at pos, appended when pos is the cell
     // after the data; nothing is written outside the data and that cell,
-    // nor past the buffer's capacity.
+    // and nothing is appended to full data.
     void buf_close_inputbuf(int pos, int c);
     // Enters one hexadecimal digit into the open byte (cpos is not used).
     void buf_input_hex(int cpos, int c);
@@ -115,6 +115,9 @@ private:
     void buf_normalize();
     void SaveFile(const char* fname);
 
+    // The data holds one byte less than the buffer: the whole-file loader
+    // takes only files smaller than the buffer, so whatever is saved loads.
+    bool buf_full() const;
     // Brings the cursor back into 0..m_buf_lenData.
     void buf_clampCursor();
     // Index v brought into 0..m_buf_lenData.

@@ -60,6 +60,7 @@ Ed g_edStatic;
 namespace {
 
 constexpr int kCapacity = 1024000;
+constexpr int kMaxData = kCapacity - 1;  // the largest file the loader takes
 constexpr int LF = 0x0A, BS = 0x08;
 
 // A character layer of W x H cells in place of the framework's, put back at
@@ -735,11 +736,11 @@ TEST_F(EdHex, ViewsShareTheCursor) {
 // ---- Capacity ---------------------------------------------------------------
 
 TEST_F(EdText, AFullBufferRefusesTyping) {
-    EdProbe::Fill(ed, 'x', kCapacity - 1, 0);
+    EdProbe::Fill(ed, 'x', kMaxData - 1, 0);
     Type(ed, "a");
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
     Type(ed, "b\n ");
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData) << "a byte short of the buffer is full";
     EXPECT_EQ(EdProbe::Byte(ed, 0), 'a');
     EXPECT_EQ(EdProbe::Byte(ed, 1), 'x');
     EXPECT_EQ(EdProbe::Cpos(ed), 1) << "a refused byte leaves the cursor";
@@ -749,42 +750,43 @@ TEST_F(EdText, AFullBufferRefusesTyping) {
 }
 
 TEST_F(EdHex, AFullBufferAppendsNothing) {
-    EdProbe::Fill(ed, 'x', kCapacity, kCapacity);
+    EdProbe::Fill(ed, 'x', kMaxData, kMaxData);
     ed.UpdateScreen();
     Type(ed, "41");
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
     ed.UpdateScreen();
     ed.buf_moveRight();
     ed.UpdateScreen();
     ed.buf_moveLeft();
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
-    EXPECT_EQ(EdProbe::Byte(ed, kCapacity - 1), 'x');
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
+    EXPECT_EQ(EdProbe::Byte(ed, kMaxData - 1), 'x');
 }
 
 TEST_F(EdHex, EnterPadsNoFurtherThanTheCapacity) {
-    EdProbe::Fill(ed, 'x', kCapacity - 1, kCapacity - 1);
+    EdProbe::Fill(ed, 'x', kMaxData - 1, kMaxData - 1);
     ed.UpdateScreen();
     ed.Request(Ed::INSERT, LF);
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
-    EXPECT_EQ(EdProbe::Byte(ed, kCapacity - 1), 0);
-    EXPECT_EQ(EdProbe::Cpos(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
+    EXPECT_EQ(EdProbe::Byte(ed, kMaxData - 1), 0);
+    EXPECT_EQ(EdProbe::Cpos(ed), kCapacity) << "the start of the next row, past the data";
     ed.UpdateScreen();
+    EXPECT_EQ(EdProbe::Cpos(ed), kMaxData);
     Type(ed, "7");
     ed.Request(Ed::INSERT, LF);
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
     ed.UpdateScreen();
-    EXPECT_EQ(EdProbe::Cpos(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Cpos(ed), kMaxData);
 }
 
 TEST_F(EdHex, BackspaceFromTheAppendCellOfAFullBuffer) {
-    EdProbe::Fill(ed, 'x', kCapacity, kCapacity);
+    EdProbe::Fill(ed, 'x', kMaxData, kMaxData);
     ed.UpdateScreen();
     ed.Request(Ed::INSERT, BS);
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity - 1);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData - 1);
     ed.UpdateScreen();
     Type(ed, "9");
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
-    EXPECT_EQ(EdProbe::Byte(ed, kCapacity - 1), 0x79);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
+    EXPECT_EQ(EdProbe::Byte(ed, kMaxData - 1), 0x79);
 }
 
 TEST_F(EdHex, ReopeningPastAFullBufferReadsNothing) {
@@ -1019,12 +1021,54 @@ TEST_F(EdFiles, AFailedLoadKeepsTheNameAndTheData) {
 }
 
 TEST_F(EdFiles, TheLargestFileThatFits) {
-    WriteFile("full.bin", std::string(kCapacity - 1, 'F'));
-    EXPECT_EQ(Load("full.bin"), "[full.bin]\n size = 1023999\n");
+    WriteFile("full.bin", std::string(kMaxData - 1, 'F'));
+    EXPECT_EQ(Load("full.bin"), "[full.bin]\n size = 1023998\n");
     Type(ed, "ab");
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
     Save();
-    EXPECT_EQ(ReadFile("full.bin"), "a" + std::string(kCapacity - 1, 'F'));
+    EXPECT_TRUE(ReadFile("full.bin") == "a" + std::string(kMaxData - 1, 'F'));
+    EXPECT_EQ(Load("full.bin"), "[full.bin]\n size = 1023999\n") << "the largest file loads again";
+}
+
+// However the data grows, it stops a byte short of the buffer, so that the
+// file saved is one the loader takes.
+TEST_F(EdFiles, FullDataSavesAFileThatLoadsAgain) {
+    struct Case {
+        const char* name;
+        bool hex;
+        void (*grow)(Ed&);  // on the cell after the data, twice
+        char last;          // the byte that made the data full
+    };
+    const Case cases[] = {
+        {"typing", false, [](Ed& e) { Type(e, "a"); }, 'a'},
+        {"two digits", true, [](Ed& e) { Type(e, "41"); }, 'A'},
+        {"a move right", true, [](Ed& e) { e.buf_moveRight(); }, '\0'},
+        {"Enter", true, [](Ed& e) { e.Request(Ed::INSERT, LF); }, '\0'},
+    };
+    const std::string start(kMaxData - 1, 'F');
+    WriteFile("start.bin", start);
+    for (const Case& c : cases) {
+        Ed e;
+        ::testing::internal::CaptureStdout();
+        e.LoadFile("start.bin");
+        ::testing::internal::GetCapturedStdout();
+        EdProbe::SetCpos(e, kMaxData - 1);
+        if (c.hex) e.ModeChange();
+        for (int i = 0; i < 2; ++i) {
+            e.UpdateScreen();
+            c.grow(e);
+        }
+        e.UpdateScreen();
+        EXPECT_EQ(EdProbe::Len(e), kMaxData) << c.name;
+        ::testing::internal::CaptureStdout();
+        e.SaveFile();
+        Ed again;
+        again.LoadFile("start.bin");
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "[start.bin]\n size = 1023999\n") << c.name;
+        EXPECT_TRUE(EdProbe::Data(again) == start + c.last) << c.name;
+        WriteFile("start.bin", start);
+    }
 }
 
 TEST_F(EdFiles, ANameOf256CharactersIsRefused) {
