@@ -1132,3 +1132,50 @@ TEST_F(EdFiles, ASaveKeepsTheByteBeingEntered) {
     Save();
     EXPECT_EQ(ReadFile("a.bin"), "a\xC5\x71");
 }
+
+// Backspace from the append cell steps back into the last byte, which lies
+// outside the data length until committed; it is data all the same: saves,
+// the switch to the text view and further steps back keep it, as they keep
+// every byte before it.
+TEST_F(EdFiles, BackspacesFromTheAppendCellKeepEveryByte) {
+    struct Case { int backspaces; bool toText; int cpos; int digits; };
+    const Case cases[] = {
+        {1, false, 2, 1}, {2, false, 2, 0}, {3, false, 1, 1}, {4, false, 1, 0},
+        {5, false, 0, 1}, {6, false, 0, 0}, {7, false, 0, 0},
+        {1, true, 2, 0}, {2, true, 2, 0}, {3, true, 1, 0}, {6, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string what = std::to_string(c.backspaces) + (c.toText ? " backspaces, text view" : " backspaces");
+        WriteFile("abc.bin", "ABC");
+        Load("abc.bin");
+        EdProbe::SetCpos(ed, 0);
+        if (!ed.m_flgHexMode) ed.ModeChange();
+        ed.UpdateScreen();
+        ed.buf_moveRight();
+        ed.buf_moveRight();
+        ed.buf_moveRight();
+        ed.UpdateScreen();
+        for (int i = 0; i < c.backspaces; ++i) {
+            ed.Request(Ed::INSERT, BS);
+            ed.UpdateScreen();
+        }
+        EXPECT_EQ(EdProbe::Cpos(ed), c.cpos) << what;
+        if (c.toText) {
+            ed.ModeChange();
+            EXPECT_EQ(EdProbe::Data(ed), "ABC") << what;
+            ed.UpdateScreen();
+            std::string shown = std::string("ABC") + '\0';
+            shown[size_t(c.cpos)] = '_';
+            EXPECT_EQ(layer.Row(0).substr(0, 4), shown) << what;
+        } else {
+            EXPECT_EQ(ed.m_cntInputbuf, c.digits) << what;
+        }
+        Save();
+        EXPECT_EQ(ReadFile("abc.bin"), "ABC") << what;
+        // Committed by a move, and saved again.
+        ed.buf_moveRight();
+        ed.UpdateScreen();
+        Save();
+        EXPECT_EQ(ReadFile("abc.bin"), "ABC") << what << ", then a move right";
+    }
+}
