@@ -97,7 +97,8 @@ Ed::Ed()
       m_charInputbuf(0),
       m_cntInputbuf(0),
       m_adrInputbuf(0),
-      m_flgHexMode(false) {
+      m_flgHexMode(false),
+      m_flgInputbufLast(false) {
     m_buf_pBuf = static_cast<char*>(std::malloc(size_t(m_buf_lenBuf)));
     if (m_buf_pBuf) {
         std::memset(m_buf_pBuf, 0, size_t(m_buf_lenBuf));
@@ -127,6 +128,7 @@ void Ed::LoadFile(const char* fname) {
         std::strcpy(m_filename, fname);
         // A byte open for entry belongs to the old data.
         m_flgInputbuf = false;
+        m_flgInputbufLast = false;
         m_cntInputbuf = 0;
     }
     std::printf(" size = %d\n", m_buf_lenData);
@@ -197,6 +199,8 @@ void Ed::Request(REQUEST t, int c) {
 
 // ---- Cursor ----------------------------------------------------------------
 
+bool Ed::buf_full() const { return m_buf_lenData >= m_buf_lenBuf - 1; }
+
 int Ed::buf_clampPos(int v) const {
     if (v < 0) return 0;
     if (v > m_buf_lenData) return m_buf_lenData;
@@ -264,7 +268,7 @@ void Ed::buf_moveRollDown(int n) {
 // ---- Text editing ----------------------------------------------------------
 
 void Ed::buf_insert(int pos, int c) {
-    if (m_buf_lenData >= m_buf_lenBuf) return;  // full: the byte is refused
+    if (buf_full()) return;  // the byte is refused
     buf_clampCursor();
     pos = buf_clampPos(pos);
     std::memmove(m_buf_pBuf + pos + 1, m_buf_pBuf + pos, size_t(m_buf_lenData - pos));
@@ -533,14 +537,16 @@ void Ed::buf_openInputbuf(int idx) {
     m_adrInputbuf = m_buf_cpos;
     m_cntInputbuf = idx;
     m_flgInputbuf = true;
+    m_flgInputbufLast = false;
 }
 
 void Ed::buf_close_inputbuf(int pos, int c) {
     if (!m_flgInputbuf) return;
     m_flgInputbuf = false;
+    m_flgInputbufLast = false;
     if (pos < 0 || pos > m_buf_lenData) return;  // no longer a place in the data
     if (pos == m_buf_lenData) {
-        if (m_buf_lenData >= m_buf_lenBuf) return;  // full: nothing appended
+        if (buf_full()) return;  // nothing appended
         ++m_buf_lenData;
     }
     m_buf_pBuf[pos] = char(c & 0xFF);
@@ -549,7 +555,7 @@ void Ed::buf_close_inputbuf(int pos, int c) {
 void Ed::buf_commit_inputbuf() {
     if (!m_flgInputbuf) return;
     bool typedOnAppend = m_adrInputbuf == m_buf_lenData && m_cntInputbuf > 0;
-    if (m_adrInputbuf < m_buf_lenData || typedOnAppend) {
+    if (m_adrInputbuf < m_buf_lenData || m_flgInputbufLast || typedOnAppend) {
         buf_close_inputbuf(m_adrInputbuf, m_charInputbuf);
     } else {
         m_flgInputbuf = false;
@@ -581,15 +587,22 @@ void Ed::buf_input_bs() {
         return;
     }
     if (m_buf_cpos <= 0) return;
-    if (m_buf_cpos == m_buf_lenData) --m_buf_lenData;
+    // The last byte stepped back into goes back into the data before the
+    // next step, which would otherwise shorten the data past it.
+    if (m_flgInputbufLast) buf_commit_inputbuf();
+    // From the append cell the data ends a byte earlier, so that the move
+    // appends nothing, and the byte opened is the one just left out.
+    bool fromAppendCell = m_buf_cpos == m_buf_lenData;
+    if (fromAppendCell) --m_buf_lenData;
     buf_moveAddTo(-1);
     buf_openInputbuf(1);
+    m_flgInputbufLast = fromAppendCell;
 }
 
 void Ed::buf_input_enter() {
     buf_clampCursor();
     int next = (m_buf_cpos / 16 + 1) * 16;
-    while (m_buf_lenData < next && m_buf_lenData < m_buf_lenBuf) m_buf_pBuf[m_buf_lenData++] = 0;
+    while (m_buf_lenData < next && !buf_full()) m_buf_pBuf[m_buf_lenData++] = 0;
     buf_moveAddTo(next - m_buf_cpos);
 }
 

@@ -59,7 +59,8 @@ public:
     // Text view: clamp the cursor, scroll by at most one line, draw.
     void DecodeScreen();
     // Switches between the text and the hex view; leaving the hex view
-    // commits the byte being entered.
+    // commits the byte being entered when it is data or has a digit typed,
+    // and drops an append cell with none.
     void ModeChange();
     // Applies one request; c is the typed character of INSERT.
     void Request(REQUEST t, int c);
@@ -88,7 +89,7 @@ public:
     void buf_openInputbuf(int idx);
     // Closes the open byte, writing c at pos, appended when pos is the cell
     // after the data; nothing is written outside the data and that cell,
-    // nor past the buffer's capacity.
+    // and nothing is appended to full data.
     void buf_close_inputbuf(int pos, int c);
     // Enters one hexadecimal digit into the open byte (cpos is not used).
     void buf_input_hex(int cpos, int c);
@@ -100,6 +101,11 @@ public:
     void buf_put_header(int adr);
 
 private:
+    // The open byte is the data's last byte, stepped back into by Backspace
+    // from the append cell: it lies at m_buf_lenData, outside the data until
+    // committed, yet it is data and is neither dropped nor left out.
+    bool m_flgInputbufLast;
+
     void buf_insert(int pos, int c);
     int buf_GetPosLineHead(int cur);
     int buf_GetCurX(int cur);
@@ -115,12 +121,16 @@ private:
     void buf_normalize();
     void SaveFile(const char* fname);
 
+    // The data holds one byte less than the buffer: the whole-file loader
+    // takes only files smaller than the buffer, so whatever is saved loads.
+    bool buf_full() const;
     // Brings the cursor back into 0..m_buf_lenData.
     void buf_clampCursor();
     // Index v brought into 0..m_buf_lenData.
     int buf_clampPos(int v) const;
-    // Writes the open byte into the data when it lies inside the data, or on
-    // the cell after it with a digit typed; closes it either way.
+    // Writes the open byte into the data when it lies inside the data, is
+    // the last byte stepped back into, or has a digit typed on the cell
+    // after the data; closes it either way.
     void buf_commit_inputbuf();
 };
 

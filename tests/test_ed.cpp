@@ -4,12 +4,16 @@
 // that a write outside it is caught.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -60,6 +64,7 @@ Ed g_edStatic;
 namespace {
 
 constexpr int kCapacity = 1024000;
+constexpr int kMaxData = kCapacity - 1;  // the largest file the loader takes
 constexpr int LF = 0x0A, BS = 0x08;
 
 // A character layer of W x H cells in place of the framework's, put back at
@@ -735,11 +740,11 @@ TEST_F(EdHex, ViewsShareTheCursor) {
 // ---- Capacity ---------------------------------------------------------------
 
 TEST_F(EdText, AFullBufferRefusesTyping) {
-    EdProbe::Fill(ed, 'x', kCapacity - 1, 0);
+    EdProbe::Fill(ed, 'x', kMaxData - 1, 0);
     Type(ed, "a");
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
     Type(ed, "b\n ");
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData) << "a byte short of the buffer is full";
     EXPECT_EQ(EdProbe::Byte(ed, 0), 'a');
     EXPECT_EQ(EdProbe::Byte(ed, 1), 'x');
     EXPECT_EQ(EdProbe::Cpos(ed), 1) << "a refused byte leaves the cursor";
@@ -749,42 +754,43 @@ TEST_F(EdText, AFullBufferRefusesTyping) {
 }
 
 TEST_F(EdHex, AFullBufferAppendsNothing) {
-    EdProbe::Fill(ed, 'x', kCapacity, kCapacity);
+    EdProbe::Fill(ed, 'x', kMaxData, kMaxData);
     ed.UpdateScreen();
     Type(ed, "41");
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
     ed.UpdateScreen();
     ed.buf_moveRight();
     ed.UpdateScreen();
     ed.buf_moveLeft();
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
-    EXPECT_EQ(EdProbe::Byte(ed, kCapacity - 1), 'x');
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
+    EXPECT_EQ(EdProbe::Byte(ed, kMaxData - 1), 'x');
 }
 
 TEST_F(EdHex, EnterPadsNoFurtherThanTheCapacity) {
-    EdProbe::Fill(ed, 'x', kCapacity - 1, kCapacity - 1);
+    EdProbe::Fill(ed, 'x', kMaxData - 1, kMaxData - 1);
     ed.UpdateScreen();
     ed.Request(Ed::INSERT, LF);
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
-    EXPECT_EQ(EdProbe::Byte(ed, kCapacity - 1), 0);
-    EXPECT_EQ(EdProbe::Cpos(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
+    EXPECT_EQ(EdProbe::Byte(ed, kMaxData - 1), 0);
+    EXPECT_EQ(EdProbe::Cpos(ed), kCapacity) << "the start of the next row, past the data";
     ed.UpdateScreen();
+    EXPECT_EQ(EdProbe::Cpos(ed), kMaxData);
     Type(ed, "7");
     ed.Request(Ed::INSERT, LF);
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
     ed.UpdateScreen();
-    EXPECT_EQ(EdProbe::Cpos(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Cpos(ed), kMaxData);
 }
 
 TEST_F(EdHex, BackspaceFromTheAppendCellOfAFullBuffer) {
-    EdProbe::Fill(ed, 'x', kCapacity, kCapacity);
+    EdProbe::Fill(ed, 'x', kMaxData, kMaxData);
     ed.UpdateScreen();
     ed.Request(Ed::INSERT, BS);
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity - 1);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData - 1);
     ed.UpdateScreen();
     Type(ed, "9");
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
-    EXPECT_EQ(EdProbe::Byte(ed, kCapacity - 1), 0x79);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
+    EXPECT_EQ(EdProbe::Byte(ed, kMaxData - 1), 0x79);
 }
 
 TEST_F(EdHex, ReopeningPastAFullBufferReadsNothing) {
@@ -1019,12 +1025,54 @@ TEST_F(EdFiles, AFailedLoadKeepsTheNameAndTheData) {
 }
 
 TEST_F(EdFiles, TheLargestFileThatFits) {
-    WriteFile("full.bin", std::string(kCapacity - 1, 'F'));
-    EXPECT_EQ(Load("full.bin"), "[full.bin]\n size = 1023999\n");
+    WriteFile("full.bin", std::string(kMaxData - 1, 'F'));
+    EXPECT_EQ(Load("full.bin"), "[full.bin]\n size = 1023998\n");
     Type(ed, "ab");
-    EXPECT_EQ(EdProbe::Len(ed), kCapacity);
+    EXPECT_EQ(EdProbe::Len(ed), kMaxData);
     Save();
-    EXPECT_EQ(ReadFile("full.bin"), "a" + std::string(kCapacity - 1, 'F'));
+    EXPECT_TRUE(ReadFile("full.bin") == "a" + std::string(kMaxData - 1, 'F'));
+    EXPECT_EQ(Load("full.bin"), "[full.bin]\n size = 1023999\n") << "the largest file loads again";
+}
+
+// However the data grows, it stops a byte short of the buffer, so that the
+// file saved is one the loader takes.
+TEST_F(EdFiles, FullDataSavesAFileThatLoadsAgain) {
+    struct Case {
+        const char* name;
+        bool hex;
+        void (*grow)(Ed&);  // on the cell after the data, twice
+        char last;          // the byte that made the data full
+    };
+    const Case cases[] = {
+        {"typing", false, [](Ed& e) { Type(e, "a"); }, 'a'},
+        {"two digits", true, [](Ed& e) { Type(e, "41"); }, 'A'},
+        {"a move right", true, [](Ed& e) { e.buf_moveRight(); }, '\0'},
+        {"Enter", true, [](Ed& e) { e.Request(Ed::INSERT, LF); }, '\0'},
+    };
+    const std::string start(kMaxData - 1, 'F');
+    WriteFile("start.bin", start);
+    for (const Case& c : cases) {
+        Ed e;
+        ::testing::internal::CaptureStdout();
+        e.LoadFile("start.bin");
+        ::testing::internal::GetCapturedStdout();
+        EdProbe::SetCpos(e, kMaxData - 1);
+        if (c.hex) e.ModeChange();
+        for (int i = 0; i < 2; ++i) {
+            e.UpdateScreen();
+            c.grow(e);
+        }
+        e.UpdateScreen();
+        EXPECT_EQ(EdProbe::Len(e), kMaxData) << c.name;
+        ::testing::internal::CaptureStdout();
+        e.SaveFile();
+        Ed again;
+        again.LoadFile("start.bin");
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "[start.bin]\n size = 1023999\n") << c.name;
+        EXPECT_TRUE(EdProbe::Data(again) == start + c.last) << c.name;
+        WriteFile("start.bin", start);
+    }
 }
 
 TEST_F(EdFiles, ANameOf256CharactersIsRefused) {
@@ -1087,4 +1135,369 @@ TEST_F(EdFiles, ASaveKeepsTheByteBeingEntered) {
     ed.Request(Ed::INSERT, BS);
     Save();
     EXPECT_EQ(ReadFile("a.bin"), "a\xC5\x71");
+}
+
+// Backspace from the append cell steps back into the last byte, which lies
+// outside the data length until committed; it is data all the same: saves,
+// the switch to the text view and further steps back keep it, as they keep
+// every byte before it.
+TEST_F(EdFiles, BackspacesFromTheAppendCellKeepEveryByte) {
+    struct Case { int backspaces; bool toText; int cpos; int digits; };
+    const Case cases[] = {
+        {1, false, 2, 1}, {2, false, 2, 0}, {3, false, 1, 1}, {4, false, 1, 0},
+        {5, false, 0, 1}, {6, false, 0, 0}, {7, false, 0, 0},
+        {1, true, 2, 0}, {2, true, 2, 0}, {3, true, 1, 0}, {6, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string what = std::to_string(c.backspaces) + (c.toText ? " backspaces, text view" : " backspaces");
+        WriteFile("abc.bin", "ABC");
+        Load("abc.bin");
+        EdProbe::SetCpos(ed, 0);
+        if (!ed.m_flgHexMode) ed.ModeChange();
+        ed.UpdateScreen();
+        ed.buf_moveRight();
+        ed.buf_moveRight();
+        ed.buf_moveRight();
+        ed.UpdateScreen();
+        for (int i = 0; i < c.backspaces; ++i) {
+            ed.Request(Ed::INSERT, BS);
+            ed.UpdateScreen();
+        }
+        EXPECT_EQ(EdProbe::Cpos(ed), c.cpos) << what;
+        if (c.toText) {
+            ed.ModeChange();
+            EXPECT_EQ(EdProbe::Data(ed), "ABC") << what;
+            ed.UpdateScreen();
+            std::string shown = std::string("ABC") + '\0';
+            shown[size_t(c.cpos)] = '_';
+            EXPECT_EQ(layer.Row(0).substr(0, 4), shown) << what;
+        } else {
+            EXPECT_EQ(ed.m_cntInputbuf, c.digits) << what;
+        }
+        Save();
+        EXPECT_EQ(ReadFile("abc.bin"), "ABC") << what;
+        // Committed by a move, and saved again.
+        ed.buf_moveRight();
+        ed.UpdateScreen();
+        Save();
+        EXPECT_EQ(ReadFile("abc.bin"), "ABC") << what << ", then a move right";
+    }
+}
+
+// ---- Random keys against a model of the data --------------------------------
+
+namespace {
+
+int EdSoakEnv(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+// What the user sees of the editor, kept apart from it: the data a save
+// writes, the cursor and, in the hex view, the byte being entered.  Every
+// operation is followed by a redraw, as a host redraws between two keys.
+struct EdModel {
+    std::string data;
+    int cpos = 0;
+    bool hex = false;
+    bool open = false;  // hex view: a byte is open for entry at cpos
+    int digits = 0;     // digits typed into it
+    int value = 0;      // its value so far; inside the data, data[cpos] too
+
+    int Len() const { return int(data.size()); }
+    bool OnAppendCell() const { return cpos == Len(); }
+    bool TypedOnAppendCell() const { return hex && open && OnAppendCell() && digits > 0; }
+    // The open byte on the cell after the data joins the data, unless full.
+    void Append() {
+        if (Len() < kMaxData) data += char(value);
+    }
+
+    // The redraw after every operation brings the cursor into the data and,
+    // in the hex view, opens the byte under it.
+    void Redraw() {
+        cpos = cpos < 0 ? 0 : cpos > Len() ? Len() : cpos;
+        if (hex && !open) {
+            open = true;
+            digits = 0;
+            value = cpos < Len() ? (unsigned char)data[size_t(cpos)] : 0;
+        }
+    }
+
+    // Text view.
+    void Insert(int c) {
+        if (Len() >= kMaxData) return;
+        data.insert(size_t(cpos), 1, char(c));
+        ++cpos;
+    }
+    void Delete() {
+        if (cpos == 0) return;
+        data.erase(size_t(cpos - 1), 1);
+        --cpos;
+    }
+
+    // Hex view: a move commits the open byte; on the cell after the data it
+    // is appended, typed or not.
+    void Move(int v) {
+        if (open && OnAppendCell()) Append();
+        open = false;
+        cpos += v;
+    }
+    void Digit(int d) {
+        value = digits == 0 ? (d << 4) | (value & 0x0F) : (value & 0xF0) | d;
+        if (cpos < Len()) data[size_t(cpos)] = char(value);
+        if (++digits == 2) Move(1);
+    }
+    // Back one digit; from the high digit onto the previous byte's low
+    // digit, leaving the cell after the data unappended.
+    void StepBack() {
+        if (digits > 0) {
+            --digits;
+            return;
+        }
+        if (cpos == 0) return;
+        if (OnAppendCell()) open = false;
+        Move(-1);
+        open = true;
+        digits = 1;
+        value = (unsigned char)data[size_t(cpos)];
+    }
+    // Zero bytes to the start of the next row; the open byte keeps its value.
+    void Enter() {
+        int next = (cpos / 16 + 1) * 16;
+        if (open && OnAppendCell()) Append();
+        open = false;
+        while (Len() < next && Len() < kMaxData) data += '\0';
+        cpos = next;
+    }
+
+    // Leaving the hex view and saving keep a digit typed on the append cell;
+    // an append cell with none is dropped by the switch.
+    void Switch() {
+        if (TypedOnAppendCell()) Append();
+        open = false;
+        hex = !hex;
+    }
+    void Save() {
+        if (TypedOnAppendCell()) Append();
+    }
+
+    // What Request(INSERT, c) does.
+    void Key(int c) {
+        bool printable = c > 0x20 && c < 0x7F;
+        if (!hex) {
+            if (c == BS) Delete();
+            else if (printable || c == ' ' || c == LF) Insert(c);
+            return;
+        }
+        const char* digits16 = "0123456789abcdef";
+        if (c == LF) Enter();
+        else if (c == BS) StepBack();
+        else if (printable) {
+            const char* d = std::strchr(digits16, std::tolower(c));
+            Digit(d ? int(d - digits16) : 0);
+        }
+    }
+};
+
+// Where two byte strings first differ, for a failure message that does not
+// print a megabyte.
+std::string EdDiff(const std::string& got, const std::string& want) {
+    size_t i = 0;
+    while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+    char text[96];
+    std::snprintf(text, sizeof text, "%zu bytes where %zu were expected, first difference at %zu",
+                  got.size(), want.size(), i);
+    return text;
+}
+
+}  // namespace
+
+// Long runs of random operations in both views (typing, Enter, Backspace,
+// moves, page moves, view switches, nibble entry, saves and loads), now and
+// then on data a few bytes short of full.  After every operation the cursor,
+// and the data in the text view or the byte being entered in the hex view,
+// are the model's; after every save the file, and a fresh editor loading it,
+// hold exactly the model's bytes.  QELT_ED_SOAK_SEED repeats a run;
+// QELT_ED_SOAK_OPS sets how many operations it has.
+TEST_F(EdFiles, RandomKeysLoseNoByte) {
+    const int seed = EdSoakEnv("QELT_ED_SOAK_SEED", 20260126);
+    const int ops = EdSoakEnv("QELT_ED_SOAK_OPS", 12000);
+    std::printf("seed %d\n", seed);
+    std::mt19937 rng{uint32_t(seed)};
+    auto below = [&](int n) { return int(rng() % uint32_t(n)); };
+    auto bytes = [&](int n) {
+        std::string s(size_t(n), '\0');
+        for (char& c : s) c = char(rng());
+        return s;
+    };
+
+    std::map<std::string, std::string> disk;  // the files as the model has them
+    auto put = [&](const std::string& name, const std::string& content) {
+        WriteFile(name, content);
+        disk[name] = content;
+    };
+    put("a.bin", bytes(below(300)));
+    put("b.bin", bytes(below(300)));
+    put("big.bin", std::string(kCapacity, 'B'));  // as large as the buffer: refused
+
+    EdModel m;
+    std::string name;    // the editor's file name
+    int fullOps = 0;     // operations left on nearly full data
+    int lastKind = 0;    // the kind of the operation before
+    int saves = 0, loads = 0, fullRuns = 0;
+    std::vector<std::string> log;  // the operations so far, the last ones shown on failure
+    std::string problem;
+
+    auto load = [&](const std::string& file) {
+        std::string out = Load(file);
+        auto f = disk.find(file);
+        ++loads;
+        if (f == disk.end() || f->second.size() >= size_t(kCapacity)) {
+            std::string head = "[" + file + "]\n";
+            if (out.compare(0, head.size(), head) != 0) problem = "load output " + out;
+            if (f == disk.end() && out.find("File error [" + file + "]") == std::string::npos)
+                problem = "no file error in " + out;
+            return;
+        }
+        m.data = f->second;
+        m.open = false;
+        name = file;
+        if (out != "[" + file + "]\n size = " + std::to_string(m.Len()) + "\n") problem = "load output " + out;
+    };
+    auto save = [&] {
+        m.Save();
+        Save();
+        disk[name] = m.data;
+        ++saves;
+        std::string file = ReadFile(name);
+        if (file != m.data) {
+            problem = "saved file: " + EdDiff(file, m.data);
+            return;
+        }
+        Ed fresh;
+        ::testing::internal::CaptureStdout();
+        fresh.LoadFile(name.c_str());
+        ::testing::internal::GetCapturedStdout();
+        if (EdProbe::Data(fresh) != m.data) problem = "file loaded again: " + EdDiff(EdProbe::Data(fresh), m.data);
+    };
+    auto check = [&] {
+        if (!problem.empty()) return;
+        if (EdProbe::Cpos(ed) != m.cpos) {
+            problem = "cursor " + std::to_string(EdProbe::Cpos(ed)) + ", model " + std::to_string(m.cpos);
+        } else if (ed.m_flgHexMode != m.hex) {
+            problem = "view";
+        } else if (!m.hex) {
+            if (EdProbe::Data(ed) != m.data) problem = "text view data: " + EdDiff(EdProbe::Data(ed), m.data);
+        } else if (!ed.m_flgInputbuf || ed.m_adrInputbuf != m.cpos || ed.m_cntInputbuf != m.digits ||
+                   ed.m_charInputbuf != m.value) {
+            char text[96];
+            std::snprintf(text, sizeof text, "open byte %d at %d, %d digits, value %02X; model %02X, %d digits",
+                          ed.m_flgInputbuf, ed.m_adrInputbuf, ed.m_cntInputbuf, ed.m_charInputbuf, m.value,
+                          m.digits);
+            problem = text;
+        }
+    };
+
+    load("a.bin");
+    for (int op = 0; op < ops && problem.empty(); ++op) {
+        // Half the time a key or move repeats, as a held key does; moves go
+        // forward more often than back.
+        int kind = below(2) == 0 && lastKind < 82 ? lastKind : below(100);
+        lastKind = kind;
+        std::string what;
+        bool adoptCursor = false;  // text view up, down and page moves
+        if (fullOps > 0 && --fullOps == 0) kind = -1;  // back to small data
+        if (kind < 0 || (kind >= 95 && kind < 98)) {
+            // A load: the file saved last, the other file, a missing one, one
+            // too large, or one a few bytes short of full.
+            int which = kind < 0 ? 20 : below(40);
+            bool full = which == 39;
+            std::string file = which < 16 ? name : which < 32 ? (name == "a.bin" ? "b.bin" : "a.bin")
+                             : which < 35 ? "missing.bin" : full ? "full.bin" : "big.bin";
+            if (full) {
+                put(file, bytes(kMaxData - below(4)));
+                fullOps = 25;
+                ++fullRuns;
+            }
+            what = "load " + file;
+            load(file);
+            if (full) {
+                m.cpos = m.Len() - below(40);
+                EdProbe::SetCpos(ed, m.cpos);
+            }
+        } else if (kind < 36) {
+            // Mostly digits in the hex view and printable characters in the
+            // text view; now and then characters that either view ignores.
+            int r = below(20), c;
+            if (m.hex) {
+                c = r < 14 ? "0123456789abcdefABCDEF"[below(22)]
+                  : r < 17 ? "gz!~-"[below(5)] : " \t\x1C\x7F\xE9"[below(5)];
+            } else {
+                c = r < 16 ? 0x21 + below(0x5E) : r < 17 ? ' ' : "\t\r\x1B\x1C\x1F\x7F\xE9"[below(7)];
+            }
+            c &= 0xFF;
+            what = "key " + std::to_string(c);
+            ed.Request(Ed::INSERT, c);
+            m.Key(c);
+        } else if (kind < 41) {
+            what = "Enter";
+            ed.Request(Ed::INSERT, LF);
+            m.Key(LF);
+        } else if (kind < 56) {
+            what = "Backspace";
+            ed.Request(Ed::INSERT, BS);
+            m.Key(BS);
+        } else if (kind < 71) {
+            bool right = below(5) < 3;
+            what = right ? "right" : "left";
+            if (right) ed.buf_moveRight(); else ed.buf_moveLeft();
+            if (m.hex) m.Move(right ? 1 : -1);
+            else if (right && m.cpos < m.Len()) ++m.cpos;
+            else if (!right && m.cpos > 0) --m.cpos;
+        } else if (kind < 78) {
+            bool down = below(5) < 3;
+            what = down ? "down" : "up";
+            if (down) ed.buf_moveDown(); else ed.buf_moveUp();
+            if (m.hex) m.Move(down ? 16 : -16);
+            adoptCursor = !m.hex;
+        } else if (kind < 82) {
+            bool down = below(5) < 3;
+            int n = 1 + below(25);
+            what = (down ? "page down " : "page up ") + std::to_string(n);
+            if (down) ed.buf_moveRollDown(n); else ed.buf_moveRollUp(n);
+            if (m.hex) m.Move(down ? 256 : -256);
+            adoptCursor = !m.hex;
+        } else if (kind < 88) {
+            what = "switch";
+            ed.ModeChange();
+            m.Switch();
+        } else if (kind < 95) {
+            what = "save";
+            save();
+        } else {
+            what = "CHANGE_INSERT";
+            ed.Request(Ed::CHANGE_INSERT, 0);
+        }
+        log.push_back(what);
+        ed.UpdateScreen();
+        m.Redraw();
+        if (adoptCursor) {
+            int cpos = EdProbe::Cpos(ed);
+            if (cpos < 0 || cpos > m.Len()) problem = "cursor out of the data";
+            m.cpos = cpos;
+        }
+        check();
+        if (!problem.empty()) {
+            std::string last;
+            for (size_t i = log.size() > 30 ? log.size() - 30 : 0; i < log.size(); ++i) last += " " + log[i];
+            ADD_FAILURE() << "QELT_ED_SOAK_SEED=" << seed << ", operation " << op << " (" << what
+                          << "): " << problem << "\nthe operations before:" << last;
+        }
+    }
+    if (problem.empty()) {
+        save();
+        EXPECT_EQ(problem, "") << "the last save";
+    }
+    std::printf("%zu operations, %d saves checked, %d loads, %d runs on nearly full data\n", log.size(), saves,
+                loads, fullRuns);
 }
