@@ -24,10 +24,6 @@ constexpr long PASSES = 3000;        // frame-loop passes of the run
 constexpr int PASSES_PER_GAME = 1000;  // then B or M ends the game
 constexpr uint32_t SEED = 27182818;
 
-// Keys the game reads, as the soak test presses them.
-constexpr int tblKeys[] = {'Q', 'W', 'E', 'C', '7', 'A', 'S', 'X', '4', 'Z', '1', ' ', 'G',
-                           0x25, 0x26, 0x27, 0x28};
-
 // 64-bit FNV-1a.
 struct Fnv {
     uint64_t h = 0xCBF29CE484222325u;
@@ -45,33 +41,12 @@ struct GoldenRun {
 };
 GoldenRun* s_run;
 
-// Random input for one pass, as the soak test draws it; after
-// PASSES_PER_GAME passes of a game, its ending key.
+// Random input for one pass; after PASSES_PER_GAME passes of a game, its
+// ending key.
 void golden_Update() {
     GoldenRun& r = *s_run;
-    Host& h = *r.host;
     ++r.passes;
-    std::vector<int> keys;
-    if (++r.gamePasses > PASSES_PER_GAME) {
-        keys.push_back(r.ender);
-    } else {
-        for (int vk : tblKeys) if (r.rng() % 6 == 0) keys.push_back(vk);
-    }
-    h.Hold(keys);
-    Joystick::JOYBUTTON prev = h.joy0.now;
-    Joystick::JOYBUTTON now{};
-    now.Ru = r.rng() % 5 == 0;
-    now.Rl = r.rng() % 5 == 0;
-    now.Rd = r.rng() % 5 == 0;
-    now.Rr = r.rng() % 4 == 0;
-    now.Se = r.rng() % 50 == 0;
-    now.St = r.rng() % 50 == 0;
-    h.joy0.prev = prev;
-    h.joy0.now = now;
-    h.joy0.hi = Joystick::JOYBUTTON{};
-    h.joy0.hi.Rr = now.Rr && !prev.Rr;
-    h.joy0.hi.St = now.St && !prev.St;
-    h.joystick = 0xF0 | (int)(r.rng() & 0x0F);
+    game_test::RandomInput(r.rng, *r.host, ++r.gamePasses > PASSES_PER_GAME ? r.ender : 0);
 }
 
 // The window "goes" at the first frame end after the last pass began.
