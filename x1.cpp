@@ -6,8 +6,6 @@
 
 #include "file.h"
 
-uint16_t x1_regfile[6][2];
-unsigned char reg[REG_MAX];
 bool x1_half;
 int a;
 uint32_t cl;

@@ -23,52 +23,75 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 // ---------------------------------------------------------------------------
 // Register file
 
-// Six cells of four bytes; bytes 0-1 hold a pair, low register first, and
-// bytes 2-3 are unused.  Each cell is stored as 16-bit words and its bytes
-// are reached through unsigned char views, the one form of aliasing the
-// language allows, so byte and pair names see the same storage without
-// undefined behaviour.
-extern uint16_t x1_regfile[6][2];
+// Six arrays of four bytes; bytes 0-1 hold a pair, low register first, and
+// bytes 2-3 are unused.  The storage is bytes, and every name is bound to
+// it at compile time: a byte name is a constant reference to its array
+// element, a pair name a constant view of bytes 0-1 (X1_PAIR).  So every
+// register access is a plain access to static storage, with no pointer to
+// load first, and no object is ever read through a type other than its own.
+alignas(4) inline unsigned char raf[4];
+alignas(4) inline unsigned char rbc[4];
+alignas(4) inline unsigned char rde[4];
+alignas(4) inline unsigned char rhl[4];
+alignas(4) inline unsigned char rix[4];
+alignas(4) inline unsigned char riy[4];
 
-inline unsigned char (&raf)[4] = reinterpret_cast<unsigned char (&)[4]>(x1_regfile[0]);
-inline unsigned char (&rbc)[4] = reinterpret_cast<unsigned char (&)[4]>(x1_regfile[1]);
-inline unsigned char (&rde)[4] = reinterpret_cast<unsigned char (&)[4]>(x1_regfile[2]);
-inline unsigned char (&rhl)[4] = reinterpret_cast<unsigned char (&)[4]>(x1_regfile[3]);
-inline unsigned char (&rix)[4] = reinterpret_cast<unsigned char (&)[4]>(x1_regfile[4]);
-inline unsigned char (&riy)[4] = reinterpret_cast<unsigned char (&)[4]>(x1_regfile[5]);
+inline constexpr unsigned char& F = raf[0];   // flag byte, laid out as FLAG
+inline constexpr unsigned char& A = raf[1];
+inline constexpr unsigned char& C = rbc[0];
+inline constexpr unsigned char& B = rbc[1];
+inline constexpr unsigned char& E = rde[0];
+inline constexpr unsigned char& D = rde[1];
+inline constexpr unsigned char& L = rhl[0];
+inline constexpr unsigned char& H = rhl[1];
+inline constexpr unsigned char& XL = rix[0];  // start-up only
+inline constexpr unsigned char& XH = rix[1];
+inline constexpr unsigned char& YL = riy[0];
+inline constexpr unsigned char& YH = riy[1];
 
-inline unsigned char& F = raf[0];   // flag byte, laid out as FLAG
-inline unsigned char& A = raf[1];
-inline unsigned char& C = rbc[0];
-inline unsigned char& B = rbc[1];
-inline unsigned char& E = rde[0];
-inline unsigned char& D = rde[1];
-inline unsigned char& L = rhl[0];
-inline unsigned char& H = rhl[1];
-inline unsigned char& XL = rix[0];  // start-up only
-inline unsigned char& XH = rix[1];
-inline unsigned char& YL = riy[0];
-inline unsigned char& YH = riy[1];
+// A register pair: bytes 0-1 of one array read and written as one unsigned
+// 16-bit value.  The bytes move with memcpy, which the language defines for
+// the bytes of any object, in host order (low byte first, asserted above);
+// since each pair is a constant, every access compiles to one 16-bit load
+// or store.  Reads convert to uint16_t; writes take a 16-bit value.
+struct X1_PAIR {
+    unsigned char* m_pReg;  // byte 0 of the array holding the pair
 
-inline uint16_t& AF = x1_regfile[0][0];
-inline uint16_t& BC = x1_regfile[1][0];
-inline uint16_t& DE = x1_regfile[2][0];
-inline uint16_t& HL = x1_regfile[3][0];
-inline uint16_t& IX = x1_regfile[4][0];
-inline uint16_t& IY = x1_regfile[5][0];
+    operator uint16_t() const {
+        uint16_t v;
+        std::memcpy(&v, m_pReg, 2);
+        return v;
+    }
+    const X1_PAIR& operator=(uint16_t v) const {
+        std::memcpy(m_pReg, &v, 2);
+        return *this;
+    }
+    const X1_PAIR& operator++() const { return *this = uint16_t(*this + 1); }
+    const X1_PAIR& operator--() const { return *this = uint16_t(*this - 1); }
+};
+
+inline constexpr X1_PAIR AF{raf};
+inline constexpr X1_PAIR BC{rbc};
+inline constexpr X1_PAIR DE{rde};
+inline constexpr X1_PAIR HL{rhl};
+inline constexpr X1_PAIR IX{rix};
+inline constexpr X1_PAIR IY{riy};
+
+static_assert(&H == &rhl[1] && &L == &rhl[0] && HL.m_pReg == rhl,
+              "register names are bound at compile time");
 
 // Shadow registers: only indices 12-19 of `reg` hold anything.
 enum { AFH, AFL, BCH, BCL, DEH, DEL, HLH, HLL, IXH, IXL, IYH, IYL,
        _AFH, _AFL, _BCH, _BCL, _DEH, _DEL, _HLH, _HLL, REG_MAX };
-extern unsigned char reg[REG_MAX];
-inline unsigned char& _A = reg[_AFH];
-inline unsigned char& _F = reg[_AFL];  // never used by the game
-inline unsigned char& _B = reg[_BCH];
-inline unsigned char& _C = reg[_BCL];
-inline unsigned char& _D = reg[_DEH];
-inline unsigned char& _E = reg[_DEL];
-inline unsigned char& _H = reg[_HLH];
-inline unsigned char& _L = reg[_HLL];
+inline unsigned char reg[REG_MAX];
+inline constexpr unsigned char& _A = reg[_AFH];
+inline constexpr unsigned char& _F = reg[_AFL];  // never used by the game
+inline constexpr unsigned char& _B = reg[_BCH];
+inline constexpr unsigned char& _C = reg[_BCL];
+inline constexpr unsigned char& _D = reg[_DEH];
+inline constexpr unsigned char& _E = reg[_DEL];
+inline constexpr unsigned char& _H = reg[_HLH];
+inline constexpr unsigned char& _L = reg[_HLL];
 
 // The layout of `F`.  Only Z and C are ever written or tested; the other
 // bits keep their value.  `F` itself stays a plain byte (PUSH AF and POP AF
@@ -232,7 +255,7 @@ inline void x1_or(int x) { a = A | x; A = (unsigned char)a; x1_setZC(a, false); 
 inline void x1_xor(int x) { a = A ^ x; A = (unsigned char)a; x1_setZC(a, false); }
 inline void x1_inc(unsigned char& r) { a = r + 1; r = (unsigned char)a; x1_setZ(a); }
 inline void x1_dec(unsigned char& r) { a = r - 1; r = (unsigned char)a; x1_setZ(a); }
-inline void x1_add16(uint16_t& rr, int x) { a = rr + x; rr = (uint16_t)a; x1_setC(a & 0x10000); }
+inline void x1_add16(const X1_PAIR& rr, int x) { a = rr + x; rr = (uint16_t)a; x1_setC(a & 0x10000); }
 inline void x1_daa() {
     int t = A;
     int corr = (x1_half || (t & 0x0F) > 9) ? 0x06 : 0;

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -122,5 +123,37 @@ struct Host {
         return v;
     }
 };
+
+// Keys the game reads: the fire keys, Space, the map key, the cursor keys.
+inline constexpr int tblRandomKeys[] = {'Q', 'W', 'E', 'C', '7', 'A', 'S', 'X', '4', 'Z', '1',
+                                        ' ', 'G', 0x25, 0x26, 0x27, 0x28};
+
+// One pass of random input for whole-game runs: each key the game reads
+// held one time in six (or, when only is not 0, that key alone), the pad's
+// fire buttons, Select and Start at random with their press edges, and a
+// random joystick port byte.
+inline void RandomInput(std::mt19937& rng, Host& h, int only) {
+    std::vector<int> keys;
+    if (only) {
+        keys.push_back(only);
+    } else {
+        for (int vk : tblRandomKeys) if (rng() % 6 == 0) keys.push_back(vk);
+    }
+    h.Hold(keys);
+    Joystick::JOYBUTTON prev = h.joy0.now;
+    Joystick::JOYBUTTON now{};
+    now.Ru = rng() % 5 == 0;
+    now.Rl = rng() % 5 == 0;
+    now.Rd = rng() % 5 == 0;
+    now.Rr = rng() % 4 == 0;
+    now.Se = rng() % 50 == 0;
+    now.St = rng() % 50 == 0;
+    h.joy0.prev = prev;
+    h.joy0.now = now;
+    h.joy0.hi = Joystick::JOYBUTTON{};
+    h.joy0.hi.Rr = now.Rr && !prev.Rr;
+    h.joy0.hi.St = now.St && !prev.St;
+    h.joystick = 0xF0 | (int)(rng() & 0x0F);
+}
 
 }  // namespace game_test

@@ -22,7 +22,7 @@ namespace support {
 inline void ResetMachine() {
     std::memset(MEM, 0, sizeof MEM);
     std::memset(IO, 0, sizeof IO);
-    for (auto& cell : x1_regfile) cell[0] = cell[1] = 0;
+    for (unsigned char* r : {raf, rbc, rde, rhl, rix, riy}) std::memset(r, 0, 4);
     std::memset(reg, 0, sizeof reg);
     a = 0;
     x1_half = false;

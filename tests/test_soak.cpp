@@ -19,10 +19,6 @@ int soak_Env(const char* name, int fallback) {
 
 constexpr int PASSES_MAX = 1500;  // passes before B or M ends a game
 
-// Keys the game reads: the fire keys, Space, the test keys' neighbours.
-constexpr int tblKeys[] = {'Q', 'W', 'E', 'C', '7', 'A', 'S', 'X', '4', 'Z', '1', ' ', 'G',
-                           0x25, 0x26, 0x27, 0x28};
-
 struct Soak {
     std::mt19937 rng;
     Host* host;
@@ -34,28 +30,7 @@ Soak* s_soak;
 // Random input for one pass; after PASSES_MAX passes, the ending key.
 void soak_Update() {
     Soak& s = *s_soak;
-    Host& h = *s.host;
-    std::vector<int> keys;
-    if (++s.passes > PASSES_MAX) {
-        keys.push_back(s.ender);
-    } else {
-        for (int vk : tblKeys) if (s.rng() % 6 == 0) keys.push_back(vk);
-    }
-    h.Hold(keys);
-    Joystick::JOYBUTTON prev = h.joy0.now;
-    Joystick::JOYBUTTON now{};
-    now.Ru = s.rng() % 5 == 0;
-    now.Rl = s.rng() % 5 == 0;
-    now.Rd = s.rng() % 5 == 0;
-    now.Rr = s.rng() % 4 == 0;
-    now.Se = s.rng() % 50 == 0;
-    now.St = s.rng() % 50 == 0;
-    h.joy0.prev = prev;
-    h.joy0.now = now;
-    h.joy0.hi = Joystick::JOYBUTTON{};
-    h.joy0.hi.Rr = now.Rr && !prev.Rr;
-    h.joy0.hi.St = now.St && !prev.St;
-    h.joystick = 0xF0 | (int)(s.rng() & 0x0F);
+    game_test::RandomInput(s.rng, *s.host, ++s.passes > PASSES_MAX ? s.ender : 0);
 }
 
 void ExpectInRanges(int game) {

@@ -256,6 +256,28 @@ TEST_F(MachineTest, BytesAndPairsShareStorage) {
     EXPECT_EQ(&rhl[1], &H);
 }
 
+TEST_F(MachineTest, PairStepsCarryAcrossBytesAndWrap) {
+    rhl[2] = 0x5A;
+    rhl[3] = 0xA5;
+    HL = 0x00FF;
+    INC_rr(HL);
+    EXPECT_EQ(H, 0x01);
+    EXPECT_EQ(L, 0x00);
+    HL = 0xFFFF;
+    INC_rr(HL);
+    EXPECT_EQ(HL, 0x0000);
+    DEC_rr(HL);
+    EXPECT_EQ(HL, 0xFFFF);
+    EXPECT_EQ(H, 0xFF);
+    EXPECT_EQ(rhl[2], 0x5A) << "a pair is bytes 0-1 only";
+    EXPECT_EQ(rhl[3], 0xA5);
+    EXPECT_EQ(rde[0], 0) << "nor does it reach the next array";
+    IX = 0xFFFF;
+    INC_IX();
+    EXPECT_EQ(IX, 0x0000);
+    EXPECT_EQ(XH, 0x00);
+}
+
 TEST_F(MachineTest, LdirCopiesAndCountsTStates) {
     for (int i = 0; i < 0x20; ++i) MEM[0xC000 + i] = (unsigned char)(i + 1);
     HL = 0xC000;
