@@ -129,17 +129,28 @@ e2e_wait_exit() {
     return 1
 }
 
-# Types keys (xdotool key names) into the window $1: focuses it, then
-# presses and releases each key through the X test extension, holding it
-# long enough for a frame to see it.
-e2e_keys() {
-    local id=$1
-    shift
+# Holds keys (xdotool key names) down in the window $1 through the X test
+# extension: focuses it, presses the keys $3... one after another, $2
+# seconds apart, so that each is held while the next goes down, and
+# releases them all $2 seconds after the last.
+e2e_hold() {
+    local id=$1 secs=$2
+    shift 2
     xdotool windowfocus --sync "$id" >/dev/null 2>&1 || true
     for k in "$@"; do
         xdotool keydown "$k"
-        sleep 0.1
-        xdotool keyup "$k"
+        sleep "$secs"
+    done
+    for k in "$@"; do xdotool keyup "$k"; done
+}
+
+# Types keys into the window $1: presses and releases each in turn, holding
+# it long enough for a frame to see it.
+e2e_keys() {
+    local id=$1
+    shift
+    for k in "$@"; do
+        e2e_hold "$id" 0.1 "$k"
         sleep 0.1
     done
 }

@@ -5,19 +5,6 @@
 # any report of the sanitizer fails the test.
 source "$(dirname "$0")/e2e.sh"
 
-# Holds the keys $2... in the window $1 for $(( $# - 1 )) x 0.6 seconds,
-# pressing each in turn while the ones before are still down.
-hold() {
-    local id=$1
-    shift
-    xdotool windowfocus --sync "$id" >/dev/null 2>&1 || true
-    for k in "$@"; do
-        xdotool keydown "$k"
-        sleep 0.6
-    done
-    for k in "$@"; do xdotool keyup "$k"; done
-}
-
 e2e_start "$E2E_RUN_DIR"
 id=$(e2e_window 60) || fail "no window"
 sleep 1
@@ -25,12 +12,12 @@ e2e_keys "$id" Return
 sleep 1
 e2e_keys "$id" Return
 sleep 1.5
-hold "$id" Right Up q
-hold "$id" Left z a
-hold "$id" Up Right w
+e2e_hold "$id" 0.6 Right Up q
+e2e_hold "$id" 0.6 Left z a
+e2e_hold "$id" 0.6 Up Right w
 e2e_keys "$id" space
 sleep 0.5
-hold "$id" Left Right
+e2e_hold "$id" 0.6 Left Right
 e2e_keys "$id" Escape
 e2e_wait_exit 20 || fail "Escape did not end the program"
 if grep -q "ThreadSanitizer" "$E2E_TMP/stderr"; then fail "the thread sanitizer reported"; fi
