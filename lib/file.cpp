@@ -15,8 +15,10 @@ namespace {
 // The one message of the helpers: the file cannot be opened or read.
 void file_Error(const char* fname) { std::printf("File error [%s]\n", fname); }
 
-FILE* file_Open(const char* fname, const char* mode) {
-    FILE* fp = std::strcmp(mode, "wb") == 0 ? std::fopen(fname, mode) : file_OpenRegular(fname, mode);
+// Opens a regular file for the loads; anything else is an error like a
+// missing file.
+FILE* file_OpenToRead(const char* fname, const char* mode) {
+    FILE* fp = file_OpenRegular(fname, mode);
     if (!fp) file_Error(fname);
     return fp;
 }
@@ -53,8 +55,11 @@ FILE* file_OpenRegular(const char* fname, const char* mode) {
 }
 
 bool file_Save(const char* fname, char* pBuf, int lenBuf) {
-    FILE* fp = file_Open(fname, "wb");
-    if (!fp) return false;
+    FILE* fp = std::fopen(fname, "wb");
+    if (!fp) {
+        file_Error(fname);
+        return false;
+    }
     size_t wrote = std::fwrite(pBuf, 1, size_t(lenBuf), fp);  // short writes go unreported
     (void)wrote;
     std::fclose(fp);
@@ -62,7 +67,7 @@ bool file_Save(const char* fname, char* pBuf, int lenBuf) {
 }
 
 bool file_Load(const char* fname, char* pBuf, int lenBuf, int* pLen) {
-    FILE* fp = file_Open(fname, "rb+");
+    FILE* fp = file_OpenToRead(fname, "rb+");
     if (!fp) return false;
     long long flen = file_Size(fp);
     if (flen < 0) {
@@ -83,7 +88,7 @@ bool file_Load(const char* fname, char* pBuf, int lenBuf, int* pLen) {
 }
 
 bool file_malloc_Load(const char* fname, char** ppBuf, int* pLen) {
-    FILE* fp = file_Open(fname, "rb");
+    FILE* fp = file_OpenToRead(fname, "rb");
     if (!fp) return false;
     long long flen = file_Size(fp);
     if (flen < 0 || flen > INT_MAX) {

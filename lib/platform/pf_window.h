@@ -89,8 +89,9 @@ bool pf_window_PollEvent(PfEvent* ev);
 // Whether a quit is on its way without taking any event: a close request
 // whose quit the pump has not yet reported, SIGINT or SIGTERM not yet
 // taken, or, waiting in the system's queue, the window's close box or a
-// press of the key quitVk (the program's quit key; 0 for none).  Fetches what the system has
-// for the queue first, so it sees what arrived while the caller slept.
+// press of the key quitVk (the program's quit key; 0 for none).  Fetches
+// what the system has for the queue first, so it sees what arrived while
+// the caller slept.
 bool pf_window_QuitPending(int quitVk);
 
 // Queues a key event as if the keyboard had sent it; the pump then treats
