@@ -30,7 +30,9 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# -noreset: the server stays as it is between test programs (a reset when
+# the last client leaves may turn away one that connects meanwhile).
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@"
 
 # The game and audio threads: any data race fails its test.

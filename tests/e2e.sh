@@ -38,7 +38,9 @@ e2e_start_server() {
     for _ in $(seq 1 30); do
         n=$((200 + RANDOM % 600))
         [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+        # -noreset: a server resets when its last client leaves, and a
+        # program that connects while it does may be turned away.
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
         E2E_XVFB=$!
         for _ in $(seq 1 100); do
             kill -0 "$E2E_XVFB" 2>/dev/null || break
