@@ -134,18 +134,11 @@ void Ed::LoadFile(const char* fname) {
     std::printf(" size = %d\n", m_buf_lenData);
 }
 
-void Ed::SaveFile() {
+bool Ed::SaveFile() {
     // The byte being entered goes into the data first, and stays open with
     // its digits, so a save neither loses a typed digit nor breaks the entry.
-    if (m_flgInputbuf) {
-        int adr = m_adrInputbuf, val = m_charInputbuf, cnt = m_cntInputbuf;
-        buf_commit_inputbuf();
-        m_flgInputbuf = true;
-        m_adrInputbuf = adr;
-        m_charInputbuf = val;
-        m_cntInputbuf = cnt;
-    }
-    File::file_Save(m_filename, m_buf_pBuf, m_buf_lenData);
+    buf_commit_inputbuf_keep_open();
+    return File::file_Save(m_filename, m_buf_pBuf, m_buf_lenData);
 }
 
 // ---- Views -----------------------------------------------------------------
@@ -560,6 +553,16 @@ void Ed::buf_commit_inputbuf() {
     } else {
         m_flgInputbuf = false;
     }
+}
+
+void Ed::buf_commit_inputbuf_keep_open() {
+    if (!m_flgInputbuf) return;
+    int adr = m_adrInputbuf, val = m_charInputbuf, cnt = m_cntInputbuf;
+    buf_commit_inputbuf();
+    m_flgInputbuf = true;
+    m_adrInputbuf = adr;
+    m_charInputbuf = val;
+    m_cntInputbuf = cnt;
 }
 
 void Ed::buf_moveAddTo(int v) {

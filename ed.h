@@ -52,8 +52,10 @@ public:
     // buffer, a name of 256 characters or more) keeps the previous name and
     // data.  A successful one drops an open byte.
     void LoadFile(const char* fname);
-    // Writes the data bytes, with the byte being entered, to the loaded name.
-    void SaveFile();
+    // Writes the data bytes, with the byte being entered, to the loaded name;
+    // true when the file holds them.  A failed save prints "File error
+    // [name]" and leaves the file as it was.
+    bool SaveFile();
     // Redraws the current view: the hex view from the base 0xC000, or the text.
     void UpdateScreen();
     // Text view: clamp the cursor, scroll by at most one line, draw.
@@ -132,6 +134,9 @@ private:
     // the last byte stepped back into, or has a digit typed on the cell
     // after the data; closes it either way.
     void buf_commit_inputbuf();
+    // Commits the open byte as buf_commit_inputbuf does, and leaves it open
+    // at the same place with the same digits.
+    void buf_commit_inputbuf_keep_open();
 };
 
 // Fills every cell of the character layer with a blank.

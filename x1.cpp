@@ -105,5 +105,6 @@ void InitX1() {
     F = (unsigned char)(F & ~(FLAG_Z | FLAG_C));
     // Only an image strictly smaller than the room up to the end of MEM loads.
     int len = 0;
-    File::file_Load("qelt.bin", reinterpret_cast<char*>(&MEM[0xC000]), 0x4000, &len);
+    // Read only: the image is never written back, and may be read-only.
+    File::file_LoadReadOnly("qelt.bin", reinterpret_cast<char*>(&MEM[0xC000]), 0x4000, &len);
 }

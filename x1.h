@@ -57,6 +57,12 @@ inline constexpr unsigned char& YH = riy[1];
 struct X1_PAIR {
     unsigned char* m_pReg;  // byte 0 of the array holding the pair
 
+    constexpr explicit X1_PAIR(unsigned char* pReg) : m_pReg(pReg) {}
+    // A copy would be a second view of the same bytes, not a saved value:
+    // `auto s = HL;` must not compile.  A value is taken as uint16_t.
+    X1_PAIR(const X1_PAIR&) = delete;
+    X1_PAIR& operator=(const X1_PAIR&) = delete;
+
     operator uint16_t() const {
         uint16_t v;
         std::memcpy(&v, m_pReg, 2);

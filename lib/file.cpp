@@ -1,9 +1,11 @@
 #include "file.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,11 +34,127 @@ long long file_Size(FILE* fp) {
     return flen;
 }
 
+// Reads a file strictly smaller than lenBuf into pBuf, opened in mode.
+bool file_LoadInto(const char* fname, const char* mode, char* pBuf, int lenBuf, int* pLen) {
+    FILE* fp = file_OpenToRead(fname, mode);
+    if (!fp) return false;
+    long long flen = file_Size(fp);
+    if (flen < 0) {
+        // Opened but not readable as a file: said like a file that is missing.
+        std::fclose(fp);
+        file_Error(fname);
+        return false;
+    }
+    if (flen >= lenBuf) {  // too large for the buffer: refused without a message
+        std::fclose(fp);
+        return false;
+    }
+    size_t got = std::fread(pBuf, 1, size_t(flen), fp);  // short reads go unreported
+    (void)got;
+    std::fclose(fp);
+    *pLen = int(flen);
+    return true;
+}
+
+// The file that fname stands for once its symbolic links are followed, so
+// that a save through a link replaces the file it names and leaves the link
+// a link.  False for a loop of links or one too long to follow.
+bool file_FollowLinks(const char* fname, std::string* path) {
+    *path = fname;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (lstat(path->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        char target[PATH_MAX];
+        ssize_t n = readlink(path->c_str(), target, sizeof target);
+        if (n <= 0 || size_t(n) >= sizeof target) return false;
+        target[n] = 0;
+        size_t slash = path->rfind('/');
+        if (target[0] == '/' || slash == std::string::npos) {
+            *path = target;
+        } else {
+            // A relative link is read from the link's own directory.
+            path->erase(slash + 1);
+            *path += target;
+        }
+    }
+    return false;
+}
+
+// An existing name is saved over only when it is a regular file that may be
+// written.  The open does not block (a named pipe with no reader refuses
+// it) and truncates nothing.
+bool file_CanWrite(const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return regular;
+}
+
+// Writes every byte, through short writes.
+bool file_WriteAll(int fd, const char* p, int len) {
+    size_t left = size_t(len);
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+// Writes the bytes to a new file in path's directory and, once all of them
+// are on disk, renames it over path; the saved file keeps the old one's
+// owner, where it may, and its permission bits (old is null for a new file,
+// which gets the usual mode under the umask).  1 when saved, 0 when it
+// failed (the new file is removed, the old one untouched), -1 when no file
+// could be made in that directory.
+int file_SaveBeside(const std::string& path, const struct stat* old, const char* pBuf, int lenBuf) {
+    size_t slash = path.rfind('/');
+    std::string tmp = path;
+    tmp.insert(slash == std::string::npos ? 0 : slash + 1, ".");
+    size_t stem = tmp.size();
+    int fd = -1;
+    for (int i = 0; fd < 0 && i < 100; ++i) {
+        char tail[40];
+        std::snprintf(tail, sizeof tail, ".%ld-%d~", long(getpid()), i);
+        tmp.replace(stem, std::string::npos, tail);
+        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) return -1;
+    }
+    if (fd < 0) return -1;
+    bool ok = true;
+    if (old) {
+        // Only root may give a file away; anyone else keeps the new file.
+        if (fchown(fd, old->st_uid, old->st_gid) != 0) {
+        }
+        ok = fchmod(fd, old->st_mode & 07777) == 0;
+    }
+    ok = ok && file_WriteAll(fd, pBuf, lenBuf) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) unlink(tmp.c_str());
+    return ok ? 1 : 0;
+}
+
+// Writes over the file itself, every result checked: the old bytes are
+// kept beyond what was written, up to the truncation at the end.
+bool file_SaveInPlace(const std::string& path, const char* pBuf, int lenBuf) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && file_WriteAll(fd, pBuf, lenBuf) &&
+              ftruncate(fd, lenBuf) == 0 && fsync(fd) == 0;
+    return close(fd) == 0 && ok;
+}
+
 }  // namespace
 
 FILE* file_OpenRegular(const char* fname, const char* mode) {
     // A named pipe would block the open until a writer came, a device may
-    // never end: only a regular file is opened at all.
+    // never end: only a regular file is opened for good.
     struct stat st;
     if (!fname || stat(fname, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     bool update = std::strcmp(mode, "rb+") == 0;
@@ -55,36 +173,34 @@ FILE* file_OpenRegular(const char* fname, const char* mode) {
 }
 
 bool file_Save(const char* fname, char* pBuf, int lenBuf) {
-    FILE* fp = std::fopen(fname, "wb");
-    if (!fp) {
-        file_Error(fname);
-        return false;
+    std::string path;
+    bool ok = fname && lenBuf >= 0 && file_FollowLinks(fname, &path);
+    struct stat st;
+    bool exists = false;
+    if (ok) {
+        if (stat(path.c_str(), &st) == 0) {
+            exists = true;
+            ok = file_CanWrite(path);
+        } else {
+            ok = errno == ENOENT;  // a new file; its directory must exist
+        }
     }
-    size_t wrote = std::fwrite(pBuf, 1, size_t(lenBuf), fp);  // short writes go unreported
-    (void)wrote;
-    std::fclose(fp);
-    return true;
+    if (ok) {
+        // A file of several names is written through, so that every name
+        // keeps seeing it; so is one in a directory that takes no new file.
+        int beside = exists && st.st_nlink > 1 ? -1 : file_SaveBeside(path, exists ? &st : nullptr, pBuf, lenBuf);
+        ok = beside > 0 || (beside < 0 && file_SaveInPlace(path, pBuf, lenBuf));
+    }
+    if (!ok) file_Error(fname ? fname : "");
+    return ok;
 }
 
 bool file_Load(const char* fname, char* pBuf, int lenBuf, int* pLen) {
-    FILE* fp = file_OpenToRead(fname, "rb+");
-    if (!fp) return false;
-    long long flen = file_Size(fp);
-    if (flen < 0) {
-        // Opened but not readable as a file: said like a file that is missing.
-        std::fclose(fp);
-        file_Error(fname);
-        return false;
-    }
-    if (flen >= lenBuf) {  // too large for the buffer: refused without a message
-        std::fclose(fp);
-        return false;
-    }
-    size_t got = std::fread(pBuf, 1, size_t(flen), fp);  // short reads go unreported
-    (void)got;
-    std::fclose(fp);
-    *pLen = int(flen);
-    return true;
+    return file_LoadInto(fname, "rb+", pBuf, lenBuf, pLen);
+}
+
+bool file_LoadReadOnly(const char* fname, char* pBuf, int lenBuf, int* pLen) {
+    return file_LoadInto(fname, "rb", pBuf, lenBuf, pLen);
 }
 
 bool file_malloc_Load(const char* fname, char** ppBuf, int* pLen) {

@@ -1,5 +1,6 @@
 // Whole-file helpers: a file moves between disk and memory in one go.
-// A file that cannot be opened prints "File error [name]" on standard output.
+// A file that cannot be opened, read or written prints "File error [name]"
+// on standard output.
 #pragma once
 
 #include <cstdio>
@@ -8,16 +9,25 @@ namespace File {
 
 // Opens fname for reading ("rb") or reading and update ("rb+") when it is a
 // regular file; null, with no message, for anything else (a directory, a
-// named pipe, a device) and for a file that cannot be opened.  Nothing
-// else is opened at all, so nothing blocks.
+// named pipe, a device) and for a file that cannot be opened.  Nothing of
+// that is waited for: a name that turns into something else between the
+// look and the open is opened without blocking, seen for what it is and
+// closed again.
 FILE* file_OpenRegular(const char* fname, const char* mode);
 
-// Writes lenBuf bytes; true when the file could be opened ("wb").
+// Writes lenBuf bytes as the whole of fname; true when every byte reached
+// the file.  The bytes go to a new file beside the old one, which takes its
+// place only once it is complete, so a failure leaves the old file as it
+// was.  A name that is not a regular file, or a file that cannot be
+// written, is refused.
 bool file_Save(const char* fname, char* pBuf, int lenBuf);
 
-// Reads a file strictly smaller than lenBuf into pBuf ("rb+"); its size goes
-// to *pLen.  On failure *pLen and the buffer are untouched.
+// Reads a file strictly smaller than lenBuf into pBuf; its size goes to
+// *pLen.  On failure *pLen and the buffer are untouched.  file_Load opens
+// for update ("rb+"), so a file that could not be written back is refused;
+// file_LoadReadOnly only reads ("rb").
 bool file_Load(const char* fname, char* pBuf, int lenBuf, int* pLen);
+bool file_LoadReadOnly(const char* fname, char* pBuf, int lenBuf, int* pLen);
 
 // Reads a whole file into a new malloc'd buffer ("rb"), at least one byte
 // long even for an empty file; the caller frees it.  On failure the outputs

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <grp.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,22 @@ inline Outcome InChild(const std::function<void()>& fn) {
     int status = 0;
     waitpid(pid, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// Ends a child of InChild with code, its standard output passed on.
+[[noreturn]] inline void ExitChild(int code) {
+    std::fflush(stdout);
+    _exit(code);
+}
+
+// For a child process: run as a user other than the owner of the test's
+// files, so that their permission bits apply.  Root becomes nobody (uid and
+// gid 65534), whom nothing in the test belongs to; any other user stays
+// himself, and the bits apply to him as to everyone.  False when that
+// could not be done.
+inline bool AsAnotherUser() {
+    if (geteuid() != 0) return true;
+    return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 && geteuid() == 65534;
 }
 
 // Runs each test in a temporary directory of its own, removed afterwards.

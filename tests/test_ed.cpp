@@ -135,9 +135,10 @@ struct EdFiles : support::InTempDir {
         ed.LoadFile(name.c_str());
         return ::testing::internal::GetCapturedStdout();
     }
+    bool saved = false;  // what the last Save returned
     std::string Save() {
         ::testing::internal::CaptureStdout();
-        ed.SaveFile();
+        saved = ed.SaveFile();
         return ::testing::internal::GetCapturedStdout();
     }
 };
@@ -1022,6 +1023,28 @@ TEST_F(EdFiles, AFailedLoadKeepsTheNameAndTheData) {
     EXPECT_EQ(ReadFile("big.bin").size(), size_t(kCapacity)) << "the file that failed is left alone";
     EXPECT_EQ(ReadFile("missing.bin"), "");
     EXPECT_NE(access("missing.bin", F_OK), 0);
+}
+
+// A save that cannot be made says so and returns false; the data stays,
+// and the next save that can be made writes it.  A name that has become a
+// named pipe meanwhile is refused without waiting for a reader.
+TEST_F(EdFiles, AFailedSaveSaysSoAndTheDataStays) {
+    WriteFile("a.bin", "AAA");
+    Load("a.bin");
+    Type(ed, "z");
+    EXPECT_EQ(Save(), "");
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(std::remove("a.bin"), 0);
+    ASSERT_EQ(mkfifo("a.bin", 0666), 0);
+    alarm(20);  // a save that blocks ends the test program
+    EXPECT_EQ(Save(), "File error [a.bin]\n");
+    alarm(0);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(EdProbe::Data(ed), "zAAA");
+    ASSERT_EQ(std::remove("a.bin"), 0);
+    EXPECT_EQ(Save(), "");
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadFile("a.bin"), "zAAA");
 }
 
 TEST_F(EdFiles, TheLargestFileThatFits) {

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 #include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -122,40 +124,125 @@ TEST_F(WindowTest, NothingButTheQuitAfterACloseRequest) {
     EXPECT_TRUE(Pump().empty()) << "the quit is reported once";
 }
 
-// SIGINT and SIGTERM are caught by the program's own handlers, which SDL's
-// start-up of its services leaves in place; a signal that arrives before
-// there is a window waits for it and is then its close request.
-TEST(PfSignalTest, SignalsAreOursAndWaitForTheWindow) {
+// Runs in a process of its own (a death test's): SIGINT and SIGTERM are
+// caught by the program's own handlers, which SDL's start-up of its
+// services leaves in place; the first signal, arriving before there is a
+// window, waits for it and is then its close request.  The second signal
+// ends the process as its default action does.  Says on standard error how
+// far it got.
+void SignalsInAProcessOfItsOwn(int first, int second) {
     pf_window_Start();
-    ASSERT_EQ(pf_window_Failure(), nullptr) << pf_window_Failure();
-    struct sigaction before[2], after[2];
+    if (pf_window_Failure()) {
+        std::fprintf(stderr, "no video: %s\n", pf_window_Failure());
+        return;
+    }
     const int sigs[2] = {SIGINT, SIGTERM};
+    struct sigaction before[2], after[2];
     for (int i = 0; i < 2; i++) {
-        ASSERT_EQ(sigaction(sigs[i], nullptr, &before[i]), 0);
-        EXPECT_NE(before[i].sa_handler, SIG_DFL) << sigs[i];
-        EXPECT_NE(before[i].sa_handler, SIG_IGN) << sigs[i];
+        sigaction(sigs[i], nullptr, &before[i]);
+        if (before[i].sa_handler == SIG_DFL || before[i].sa_handler == SIG_IGN) return;
     }
     // The services whose start-up would install SDL's own handlers.
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) return;
     for (int i = 0; i < 2; i++) {
-        ASSERT_EQ(sigaction(sigs[i], nullptr, &after[i]), 0);
-        EXPECT_EQ(after[i].sa_handler, before[i].sa_handler) << sigs[i];
+        sigaction(sigs[i], nullptr, &after[i]);
+        if (after[i].sa_handler != before[i].sa_handler) return;
     }
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    std::fprintf(stderr, "the handlers are ours\n");
 
-    for (int sig : sigs) {
-        raise(sig);
-        EXPECT_TRUE(pf_window_QuitPending(0)) << sig;
-        EXPECT_TRUE(Pump().empty()) << "no window yet: nothing to report";
-        std::string caption = gltest::UniqueCaption("signal");
-        PfWindow* win = pf_window_Create(40, 50, 160, 100, caption.c_str());
-        ASSERT_NE(win, nullptr);
-        std::vector<PfEvent> got = Pump();
-        ASSERT_EQ(got.size(), 1u) << sig;
-        EXPECT_EQ(got[0].type, PF_EVENT_QUIT);
-        EXPECT_TRUE(Pump().empty()) << "the signal is taken once";
-        EXPECT_FALSE(pf_window_QuitPending(0));
-        pf_window_Destroy(win);
+    raise(first);
+    if (!pf_window_QuitPending(0) || !Pump().empty()) return;
+    std::string caption = gltest::UniqueCaption("signal");
+    PfWindow* win = pf_window_Create(40, 50, 160, 100, caption.c_str());
+    if (!win) return;
+    std::vector<PfEvent> got = Pump();
+    if (got.size() != 1 || got[0].type != PF_EVENT_QUIT) return;
+    if (!Pump().empty() || pf_window_QuitPending(0)) return;  // taken once
+    std::fprintf(stderr, "the first signal was the window's quit\n");
+    raise(second);
+    std::fprintf(stderr, "the second signal did not end the process\n");
+}
+
+TEST(PfSignalTest, SignalsAreOursTheFirstWaitsForTheWindowTheSecondEnds) {
+    // A fresh process each, started anew rather than forked: the first
+    // signal of a process is the one that makes the close request.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int pairs[][2] = {{SIGINT, SIGTERM}, {SIGTERM, SIGINT}, {SIGTERM, SIGTERM}, {SIGINT, SIGINT}};
+    for (const auto& p : pairs) {
+        EXPECT_EXIT(SignalsInAProcessOfItsOwn(p[0], p[1]), ::testing::KilledBySignal(p[1]),
+                    "the handlers are ours\nthe first signal was the window's quit\n$")
+            << "signals " << p[0] << " then " << p[1];
+    }
+}
+
+// A process that never pumps (a loop that does not end, a driver that hangs)
+// goes on through the first signal, which is only the close request, and
+// ends at the second, by that signal, whether or not it has looked at the
+// first yet.
+TEST(PfSignalTest, ASecondSignalEndsAProcessThatCannotEnd) {
+    struct Case { int first, second; bool firstSeen; };
+    const Case cases[] = {
+        {SIGTERM, SIGTERM, true}, {SIGINT, SIGINT, true}, {SIGINT, SIGTERM, true}, {SIGTERM, SIGINT, true},
+        // Sent at once, before the child has run its first handler.  (Not
+        // one signal twice: the system keeps one of a kind pending.)
+        {SIGINT, SIGTERM, false}, {SIGTERM, SIGINT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.first << " then " << c.second << (c.firstSeen ? ", first seen" : ""));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            pf_window_CatchSignals();
+            // The signals wait while the loop looks at the quit, and are
+            // taken only in its wait, so that none is missed between the two.
+            sigset_t both, open;
+            sigemptyset(&both);
+            sigaddset(&both, SIGINT);
+            sigaddset(&both, SIGTERM);
+            sigprocmask(SIG_BLOCK, &both, &open);
+            char ready = 'R';
+            if (write(fds[1], &ready, 1) != 1) _exit(3);
+            // Stuck: every signal's handler returns here, and nothing ends
+            // the loop.  The first makes the quit pending, without a pump.
+            for (;;) {
+                sigsuspend(&open);
+                char quit = 'Q';
+                if (pf_window_QuitPending(0) && write(fds[1], &quit, 1) != 1) _exit(3);
+            }
+        }
+        close(fds[1]);
+        char got = 0;
+        ASSERT_EQ(read(fds[0], &got, 1), 1);
+        ASSERT_EQ(got, 'R');
+        kill(pid, c.first);
+        if (c.firstSeen) {
+            EXPECT_EQ(read(fds[0], &got, 1), 1);
+            EXPECT_EQ(got, 'Q') << "the first signal is the close request";
+            usleep(100000);
+            EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the first signal alone ends nothing";
+        }
+        kill(pid, c.second);
+        // Ten seconds tell an end from a hang, on any machine.
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 1000 && done == 0; i++) {
+            done = waitpid(pid, &status, WNOHANG);
+            if (done == 0) usleep(10000);
+        }
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "still running 10 s after the second signal";
+        } else {
+            // Sent at once, the two are taken in the system's order.
+            bool either = !c.firstSeen && WIFSIGNALED(status) && WTERMSIG(status) == c.first;
+            EXPECT_TRUE(either || (WIFSIGNALED(status) && WTERMSIG(status) == c.second)) << "status " << status;
+        }
+        close(fds[0]);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,6 +256,14 @@ TEST_F(MachineTest, BytesAndPairsShareStorage) {
     EXPECT_EQ(XH, 0xB6);
     EXPECT_EQ(XL, 0x10);
     EXPECT_EQ(&rhl[1], &H);
+    // One pair given another takes its value; a pair cannot be copied, as
+    // a copy would be another view of the same bytes, not a saved value.
+    HL = 0x1111;
+    DE = HL;
+    HL = 0x2222;
+    EXPECT_EQ(DE, 0x1111);
+    static_assert(!std::is_copy_constructible<X1_PAIR>::value, "auto s = HL; must not compile");
+    static_assert(!std::is_copy_assignable<X1_PAIR>::value, "X1_PAIR v{rhl}; v = DE; must not compile");
 }
 
 TEST_F(MachineTest, PairStepsCarryAcrossBytesAndWrap) {
@@ -526,6 +536,27 @@ TEST_F(ImageTest, ImageOfTheWholeRoomIsRefusedSilently) {
     InitX1();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     for (int i = 0xC000; i <= 0xFFFF; ++i) ASSERT_EQ(MEM[i], 0) << i;
+}
+
+// The image is only read: one that its user may not write, in a folder he
+// may not write either, loads as a writable one does.
+TEST_F(ImageTest, ReadOnlyImageInAReadOnlyFolderLoads) {
+    ASSERT_EQ(mkdir("ro", 0755), 0);
+    ASSERT_EQ(chdir("ro"), 0);
+    WriteImage(0x100);
+    ASSERT_EQ(chmod("qelt.bin", 0444), 0);
+    ASSERT_EQ(chdir(".."), 0);
+    ASSERT_EQ(chmod("ro", 0555), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);  // others may reach it
+    Outcome o = InChild([] {
+        if (!support::AsAnotherUser() || chdir("ro") != 0) support::ExitChild(3);
+        InitX1();
+        for (int i = 0; i < 0x100; ++i)
+            if (MEM[0xC000 + i] != i % 251 + 1) support::ExitChild(2);
+        support::ExitChild(MEM[0xC100] == 0 ? 0 : 2);
+    });
+    EXPECT_EQ(o.code, 0) << "2: the memory does not hold the image; 3: could not become another user";
+    EXPECT_EQ(o.out, "");
 }
 
 TEST_F(ImageTest, MissingImageIsReported) {

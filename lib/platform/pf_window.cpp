@@ -118,13 +118,38 @@ char s_failure[512];             // why there is no video service; empty while t
 std::atomic<bool> s_signalled;
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal flag must be lock-free");
 
-extern "C" void pf_OnSignal(int) { s_signalled.store(true); }
+// A first SIGINT or SIGTERM has come.  It stays set: the program's end is
+// under way, and a further signal means the program cannot get there.
+std::atomic<bool> s_signalSeen;
+// The signals whose handler is ours, in the order caught; 0 for none.  Set
+// before the handlers are installed, read by them.
+int s_caughtSignals[2];
+
+extern "C" void pf_OnSignal(int sig) {
+    if (!s_signalSeen.exchange(true)) {
+        s_signalled.store(true);
+        return;
+    }
+    // The second: whatever holds the program up (a blocked open, a hung
+    // driver, a loop that never pumps), the signal ends it as it would have
+    // without us.  The signal is blocked while its handler runs, so the
+    // raise takes effect, with the default action, as the handler returns.
+    // (sigaction and raise may both be called from a handler.)
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    for (int caught : s_caughtSignals)
+        if (caught) sigaction(caught, &dfl, nullptr);
+    raise(sig);
+}
 
 // Our handler for sig, unless the signal is ignored: a program started in
 // the background by a shell, or under nohup, is meant not to hear it.
-void pf_CatchSignal(int sig) {
+void pf_CatchSignal(int slot, int sig) {
     struct sigaction old;
     if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+    s_caughtSignals[slot] = sig;
     struct sigaction act;
     std::memset(&act, 0, sizeof act);
     act.sa_handler = pf_OnSignal;
@@ -276,8 +301,8 @@ void pf_window_CatchSignals() {
     static bool caught;
     if (caught) return;
     caught = true;
-    pf_CatchSignal(SIGINT);
-    pf_CatchSignal(SIGTERM);
+    pf_CatchSignal(0, SIGINT);
+    pf_CatchSignal(1, SIGTERM);
 }
 
 void pf_window_Start() {

@@ -21,9 +21,11 @@ struct PfGlContext;  // an OpenGL context (opaque)
 
 // Prepares the platform before anything else of the program runs, so that
 // no thread of ours or of SDL's exists yet: installs the program's own
-// handlers for SIGINT and SIGTERM (a signal becomes the close request of
-// the window, see pf_window_SendClose; one that arrives before the window
-// exists waits for it), sets every hint of SDL's that the program uses, and
+// handlers for SIGINT and SIGTERM (the first signal becomes the close
+// request of the window, see pf_window_SendClose; one that arrives before
+// the window exists waits for it; a second signal of either ends the
+// process as the signal's default action does, for a program that cannot
+// end by itself), sets every hint of SDL's that the program uses, and
 // starts the video service.  Only a driver that shows a window to a person
 // is taken (X11, then Wayland); when none can be had the window cannot be
 // created, and pf_window_Failure says why.  Once per process; later calls
