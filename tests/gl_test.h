@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -43,6 +44,25 @@ inline unsigned long WindowId(const std::string& caption) {
         usleep(100000);
     }
     return 0;
+}
+
+// Runs fn in a process of its own, started anew from the test program (a
+// death test of the "threadsafe" style, which runs the test again up to
+// this point and then fn alone): a process takes its first SIGINT or
+// SIGTERM as the close request and ends at any later one, so each part of
+// a test that raises one needs a process of its own.  A check that fails
+// there, or an end of that process, fails the test; the process's output
+// shows which.
+inline void InOwnProcess(const std::function<void()>& fn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            fn();
+            std::fputs(::testing::Test::HasFailure() ? "a check failed\n" : "ran to its end\n", stderr);
+            std::fflush(stderr);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "ran to its end\n");
 }
 
 // A window with its context current for the whole test; its version lines

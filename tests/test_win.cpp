@@ -130,14 +130,16 @@ TEST_F(WindowTest, CloseRequestIsSeenByExactlyOneSwap) {
 }
 
 TEST_F(WindowTest, TerminationSignalQuitsLikeTheCloseBox) {
-    win.ShowWin();
-    EXPECT_TRUE(win.SwapBuffer());
-    raise(SIGTERM);
-    bool seen = false;
-    for (int i = 0; i < 100 && !seen; i++) seen = !win.SwapBuffer();
-    EXPECT_TRUE(seen);
-    EXPECT_FALSE(win.FlgActive);
-    EXPECT_FALSE(Visible(caption));
+    gltest::InOwnProcess([this] {
+        win.ShowWin();
+        EXPECT_TRUE(win.SwapBuffer());
+        raise(SIGTERM);
+        bool seen = false;
+        for (int i = 0; i < 100 && !seen; i++) seen = !win.SwapBuffer();
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(win.FlgActive);
+        EXPECT_FALSE(Visible(caption));
+    });
 }
 
 TEST_F(WindowTest, KeyEventsCarryTheirModifierWord) {
@@ -319,11 +321,13 @@ TEST_F(WindowTest, AQuitEndsEvenTheLongestPacedWait) {
         EXPECT_EQ(got[0].vk, 0x1B);
         pf_window_InjectKey(win.m_hWnd, 0x1B, false, false);
     }
-    win.m_Fps = 1e-30;
-    EXPECT_TRUE(SwapWhile(win, [] { raise(SIGTERM); })) << "the quit is the next frame's";
-    win.m_Fps = 0;
-    EXPECT_FALSE(win.SwapBuffer());
-    EXPECT_FALSE(win.FlgActive);
+    gltest::InOwnProcess([this] {
+        win.m_Fps = 1e-30;
+        EXPECT_TRUE(SwapWhile(win, [] { raise(SIGTERM); })) << "the quit is the next frame's";
+        win.m_Fps = 0;
+        EXPECT_FALSE(win.SwapBuffer());
+        EXPECT_FALSE(win.FlgActive);
+    });
 }
 
 // Runs one swap; one that has not returned after 20 s ends the program as
@@ -344,37 +348,47 @@ TEST_F(WindowTest, NoWaitOnceAQuitHasBeenSeen) {
         const char* what;
         std::function<void(Win&)> before;  // on the main thread, before the swaps
         std::function<void()> during;      // from another thread, inside the first swap's wait
+        bool signal;                       // raises a signal: in a process of its own
     };
     const Way ways[] = {
-        {"close request before the swap", [](Win& w) { pf_window_SendClose(w.m_hWnd); }, [] {}},
-        {"SIGTERM before the swap", [](Win&) { raise(SIGTERM); }, [] {}},
-        {"SIGTERM during the wait", [](Win&) {}, [] { raise(SIGTERM); }},
-        {"SIGINT during the wait", [](Win&) {}, [] { raise(SIGINT); }},
-        {"Escape taken by the pump", [](Win& w) { pf_window_InjectKey(w.m_hWnd, 0x1B, true, false); }, [] {}},
-        {"Escape during the wait", [](Win&) {}, [this] { pf_window_InjectKey(win.m_hWnd, 0x1B, true, false); }},
+        {"close request before the swap", [](Win& w) { pf_window_SendClose(w.m_hWnd); }, [] {}, false},
+        {"SIGTERM before the swap", [](Win&) { raise(SIGTERM); }, [] {}, true},
+        {"SIGTERM during the wait", [](Win&) {}, [] { raise(SIGTERM); }, true},
+        {"SIGINT during the wait", [](Win&) {}, [] { raise(SIGINT); }, true},
+        {"Escape taken by the pump", [](Win& w) { pf_window_InjectKey(w.m_hWnd, 0x1B, true, false); }, [] {},
+         false},
+        {"Escape during the wait", [](Win&) {}, [this] { pf_window_InjectKey(win.m_hWnd, 0x1B, true, false); },
+         false},
     };
     for (double fps : {0.0001, 1e-30}) {
         for (const Way& way : ways) {
-            std::string what = std::string(way.what) + " at Fps " + std::to_string(fps);
-            if (!win.m_hWnd) OpenWindow();
-            win.ShowWin();
-            win.m_Fps = 0;
-            win.SwapBuffer();  // the wait that follows counts from here
-            TakeQueue();
-            win.m_Fps = fps;
-            way.before(win);
-            bool quitTaken = !SwapWhile(win, way.during, what.c_str(), 20);
-            for (int i = 0; i < 3 && !quitTaken; i++) {
-                // Escape closes the window at the next input step, as the screens do.
-                for (const Event& e : TakeQueue())
-                    if (e.vk == 0x1B) pf_window_SendClose(win.m_hWnd);
-                quitTaken = !SwapOrFail(win, what.c_str());
+            auto run = [&] {
+                std::string what = std::string(way.what) + " at Fps " + std::to_string(fps);
+                if (!win.m_hWnd) OpenWindow();
+                win.ShowWin();
+                win.m_Fps = 0;
+                win.SwapBuffer();  // the wait that follows counts from here
+                TakeQueue();
+                win.m_Fps = fps;
+                way.before(win);
+                bool quitTaken = !SwapWhile(win, way.during, what.c_str(), 20);
+                for (int i = 0; i < 3 && !quitTaken; i++) {
+                    // Escape closes the window at the next input step, as the screens do.
+                    for (const Event& e : TakeQueue())
+                        if (e.vk == 0x1B) pf_window_SendClose(win.m_hWnd);
+                    quitTaken = !SwapOrFail(win, what.c_str());
+                }
+                EXPECT_TRUE(quitTaken) << what;
+                EXPECT_FALSE(win.FlgActive) << what;
+                for (int i = 0; i < 3; i++) EXPECT_TRUE(SwapOrFail(win, what.c_str())) << what << ": later swaps";
+                win.CloseWin();
+                win.FlgActive = true;
+            };
+            if (way.signal) {
+                gltest::InOwnProcess(run);
+            } else {
+                run();
             }
-            EXPECT_TRUE(quitTaken) << what;
-            EXPECT_FALSE(win.FlgActive) << what;
-            for (int i = 0; i < 3; i++) EXPECT_TRUE(SwapOrFail(win, what.c_str())) << what << ": later swaps";
-            win.CloseWin();
-            win.FlgActive = true;
         }
     }
 }
