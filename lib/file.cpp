@@ -127,9 +127,12 @@ int file_SaveBeside(const std::string& path, const struct stat* old, const char*
     if (fd < 0) return -1;
     bool ok = true;
     if (old) {
-        // Only root may give a file away; anyone else keeps the new file.
-        if (fchown(fd, old->st_uid, old->st_gid) != 0) {
-        }
+        // The old owner and group where the user may give them (root may,
+        // or a member of the group); otherwise the file is the user's, as
+        // any file he makes.  The bits come after, as a change of owner
+        // clears the set-id bits.
+        bool given = fchown(fd, old->st_uid, old->st_gid) == 0;
+        (void)given;
         ok = fchmod(fd, old->st_mode & 07777) == 0;
     }
     ok = ok && file_WriteAll(fd, pBuf, lenBuf) && fsync(fd) == 0;
