@@ -131,7 +131,7 @@ int file_SaveBeside(const std::string& path, const struct stat* old, const char*
         // or a member of the group); otherwise the file is the user's, as
         // any file he makes.  The bits come after, as a change of owner
         // clears the set-id bits.
-        bool given = fchown(fd, old->st_uid, old->st_gid) == 0;
+        bool given = fchown(fd, old->st_uid, old->st_gid) == 0 || fchown(fd, uid_t(-1), old->st_gid) == 0;
         (void)given;
         ok = fchmod(fd, old->st_mode & 07777) == 0;
     }
