@@ -1,7 +1,8 @@
 // Speed of the statement groups: a translated loop of the common families
 // (loads through IX, compares, conditional jumps, increments, adds, a call
-// and a return, DJNZ), run with the trace off.  Prints emulated T-states per
-// host second and host nanoseconds per Z80 instruction.
+// and a return, DJNZ), run with the trace off.  Prints the state one pass
+// leaves and its T-states, then passes and emulated T-states per host
+// second and host nanoseconds per Z80 instruction.
 #include <chrono>
 #include <cstdio>
 
@@ -56,6 +57,14 @@ int main() {
     for (int i = 0; i < 0x100; ++i) MEM[0xB611 + i] = (unsigned char)(i * 7);
     IY = 0xB900;
     HL = 0xC000;
+    // The first pass alone: its T-states and the state it leaves, which
+    // bench_z80ex's machine code must leave too.
+    const uint32_t first = cl;
+    bench_Run(RM0100_entry);
+    std::printf("after one pass: A %02X, BC %04X, DE %04X, HL %04X, IX %04X, IY %04X, (IY) %02X\n",
+                unsigned(A), unsigned(BC), unsigned(DE), unsigned(HL), unsigned(IX), unsigned(IY),
+                unsigned(MEM[uint16_t(IY)]));
+    std::printf("T-states per pass: %u\n", unsigned(cl - first));
     long passes = 0;
     double tstates = 0;
     auto start = clock::now();
@@ -72,6 +81,7 @@ int main() {
     double instructions = double(passes) * double(InstructionsPerPass());
     std::printf("passes: %ld, Z80 instructions: %.0f, T-states: %.0f, host seconds: %.3f\n",
                 passes, instructions, tstates, seconds);
+    std::printf("passes per host second: %.4g\n", double(passes) / seconds);
     std::printf("T-states per host second: %.3g (a 4 MHz Z80: 4e+06)\n", tstates / seconds);
     std::printf("host ns per Z80 instruction: %.3f\n", seconds * 1e9 / instructions);
     return 0;

@@ -1,11 +1,20 @@
 # Shared steps of the end-to-end tests: sourced by tests/e2e_*.sh, which are
-# given the run directory as their first argument.  Each test drives the
-# real program in an X server of its own, started here and waited for
-# until it answers: a server shared with the rest of the suite has served
-# hundreds of test windows by then.  A failure prints what the test saw.
+# given the run directory as their first argument and that of the shipped
+# build (./run.sh's) as their second.  Each test drives the real program in
+# an X server of its own, started here and waited for until it answers: a
+# server shared with the rest of the suite has served hundreds of test
+# windows by then.  A failure prints what the test saw.
+#
+# A limit that is a promise to the user (a quit within 2 s) is checked on
+# the shipped build, timed from the signal or key to the exit: the
+# sanitizer build's own start-up and its leak check at exit take seconds of
+# their own on a loaded machine.  The sanitizer build runs the same cases
+# with E2E_HANG_LIMIT, which only tells a hang from an end.
 set -euo pipefail
 
 E2E_RUN_DIR=$(cd "$1" && pwd)
+E2E_SHIPPED_ARG=${2:-}
+E2E_HANG_LIMIT=30
 E2E_TMP=$(mktemp -d /tmp/qelt-e2e-XXXXXX)
 E2E_PID=""
 E2E_XVFB=""
@@ -115,30 +124,81 @@ e2e_window() {
     return 1
 }
 
+# The run directory of the shipped build, from the second argument.
+e2e_shipped_run_dir() {
+    [ -x "$E2E_SHIPPED_ARG/qelt" ] ||
+        fail "no shipped build at '$E2E_SHIPPED_ARG' (./run.sh or ./test.sh builds it)"
+    (cd "$E2E_SHIPPED_ARG" && pwd)
+}
+
+# Seconds from the time $1 (as EPOCHREALTIME gives it) to now, to a tenth.
+e2e_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }'; }
+
 # Waits up to $1 seconds for the program to end; its exit code goes to
-# E2E_CODE.  (Not in a command substitution: only this shell can wait.)
+# E2E_CODE, the moment it was seen gone to E2E_ENDED.  (Not in a command
+# substitution: only this shell can wait.)
 e2e_wait_exit() {
-    local limit=$1
-    for _ in $(seq 1 $((limit * 10))); do
+    local deadline
+    deadline=$(awk -v t="$EPOCHREALTIME" -v l="$1" 'BEGIN { printf "%d", t + l }')
+    while [ "${EPOCHREALTIME%.*}" -lt "$deadline" ]; do
         if ! kill -0 "$E2E_PID" 2>/dev/null; then
+            E2E_ENDED=$EPOCHREALTIME
             E2E_CODE=0
             wait "$E2E_PID" || E2E_CODE=$?
             E2E_PID=""
             return 0
         fi
-        sleep 0.1
+        sleep 0.02
     done
     return 1
+}
+
+# The program ends within $3 seconds of the time $2 (as EPOCHREALTIME gives
+# it) with exit code 0 and the farewell as its last line; $1 names the case.
+e2e_expect_end() {
+    e2e_wait_exit $((${3%.*} + 1)) || fail "$1: still running after $((${3%.*} + 1)) s"
+    e2e_check_end "$@"
+}
+# The same for a program e2e_wait_exit has seen end.
+e2e_check_end() {
+    local what=$1 t0=$2 limit=$3 took
+    took=$(awk -v a="$t0" -v b="$E2E_ENDED" 'BEGIN { printf "%.2f", b - a }')
+    [ "$E2E_CODE" = 0 ] || fail "$what: exit code $E2E_CODE"
+    [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "$what: no farewell"
+    awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t <= l) }' || fail "$what: took $took s"
+    echo "$what: ended in $took s"
+}
+
+# Waits until the program has its own handler for the signal $1 (TERM,
+# INT): the process runs the program and the kernel lists the signal as
+# caught (SigCgt in /proc/PID/status; a new program starts with none).
+# Fails after E2E_HANG_LIMIT seconds or when the program ends first.
+e2e_wait_handler() {
+    local sig=$1 exe=$E2E_RUN_DIR/qelt bit deadline line lines
+    bit=$((1 << ($(kill -l "$sig") - 1)))
+    deadline=$((${EPOCHREALTIME%.*} + E2E_HANG_LIMIT))
+    while [ "${EPOCHREALTIME%.*}" -lt "$deadline" ]; do
+        if [[ /proc/$E2E_PID/exe -ef $exe ]] && mapfile -t lines 2>/dev/null <"/proc/$E2E_PID/status"; then
+            for line in "${lines[@]}"; do
+                [[ $line == SigCgt:* ]] && (( 0x${line#SigCgt:$'\t'} & bit )) && return 0
+            done
+        fi
+        kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended before its SIG$sig handler was in place"
+        sleep 0.002
+    done
+    fail "no SIG$sig handler of the program after $E2E_HANG_LIMIT s"
 }
 
 # Holds keys (xdotool key names) down in the window $1 through the X test
 # extension: focuses it, presses the keys $3... one after another, $2
 # seconds apart, so that each is held while the next goes down, and
-# releases them all $2 seconds after the last.
+# releases them all $2 seconds after the last.  E2E_KEYS_AT: the moment
+# its first key was sent.
 e2e_hold() {
     local id=$1 secs=$2
     shift 2
     xdotool windowfocus --sync "$id" >/dev/null 2>&1 || true
+    E2E_KEYS_AT=$EPOCHREALTIME
     for k in "$@"; do
         xdotool keydown "$k"
         sleep "$secs"
