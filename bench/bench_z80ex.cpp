@@ -6,10 +6,9 @@
 // second, host nanoseconds per Z80 instruction.  The T-states of a pass
 // differ: a Z80 takes 10 for an unconditional RET, which the machine model
 // counts as none.  Passes of the same loop are the same work.
-#include <chrono>
-#include <cstdio>
-
 #include <z80ex/z80ex.h>
+
+#include "bench_loop.h"
 
 namespace {
 
@@ -61,7 +60,6 @@ void bench_Put(Z80EX_WORD at, const Z80EX_BYTE (&code)[N]) {
 }  // namespace
 
 int main() {
-    using clock = std::chrono::steady_clock;
     bench_Put(kHarness, kHarnessCode);
     bench_Put(0x0100, kLoop);
     bench_Put(0x0200, kCallee);
@@ -86,11 +84,10 @@ int main() {
         passInstructions += z80ex_last_op_type(cpu) == 0;
         ++steps;
     }
-    std::printf("after one pass: A %02X, BC %04X, DE %04X, HL %04X, IX %04X, IY %04X, (IY) %02X\n",
-                z80ex_get_reg(cpu, regAF) >> 8, z80ex_get_reg(cpu, regBC), z80ex_get_reg(cpu, regDE),
-                z80ex_get_reg(cpu, regHL), z80ex_get_reg(cpu, regIX), z80ex_get_reg(cpu, regIY),
-                g_mem[z80ex_get_reg(cpu, regIY)]);
-    std::printf("T-states per pass: %ld\n", passTstates);
+    bench_PrintPass({unsigned(z80ex_get_reg(cpu, regAF) >> 8), z80ex_get_reg(cpu, regBC), z80ex_get_reg(cpu, regDE),
+                     z80ex_get_reg(cpu, regHL), z80ex_get_reg(cpu, regIX), z80ex_get_reg(cpu, regIY),
+                     g_mem[z80ex_get_reg(cpu, regIY)]},
+                    (unsigned long)passTstates);
     z80ex_step(cpu);  // the harness's JP
     ++steps;
 
@@ -98,22 +95,14 @@ int main() {
     // same steps.  As in bench_x1, the figures count the loop's T-states
     // and instructions, and the time includes the call into it (here the
     // harness's CALL and JP).
-    long passes = 0;
-    auto start = clock::now();
     double seconds = 0;
-    do {
-        for (int i = 0; i < 1000; ++i)
-            for (long s = 0; s < steps; ++s) z80ex_step(cpu);
-        passes += 1000;
-        seconds = std::chrono::duration<double>(clock::now() - start).count();
-    } while (seconds < 1.0);
+    const long passes = bench_Time(
+        [&] {
+            for (long i = 0; i < steps; ++i) z80ex_step(cpu);
+        },
+        seconds);
     z80ex_destroy(cpu);
-    double instructions = double(passes) * double(passInstructions);
-    double tstates = double(passes) * double(passTstates);
-    std::printf("passes: %ld, Z80 instructions: %.0f, T-states: %.0f, host seconds: %.3f\n",
-                passes, instructions, tstates, seconds);
-    std::printf("passes per host second: %.4g\n", double(passes) / seconds);
-    std::printf("T-states per host second: %.3g (a 4 MHz Z80: 4e+06)\n", tstates / seconds);
-    std::printf("host ns per Z80 instruction: %.3f\n", seconds * 1e9 / instructions);
+    bench_PrintFigures(passes, double(passes) * double(passInstructions), double(passes) * double(passTstates),
+                       seconds);
     return 0;
 }

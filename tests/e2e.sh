@@ -124,11 +124,18 @@ e2e_window() {
     return 1
 }
 
-# The run directory of the shipped build, from the second argument.
-e2e_shipped_run_dir() {
+# Runs the table $1 (a function of a run directory, the build's name and
+# the limit of each case) on the shipped build with the limit $2 the user
+# is promised, then on the sanitizer build under the hang limit.  The
+# table sets E2E_RUN_DIR; the sanitizer build's is set again after it.
+e2e_both_builds() {
+    local table=$1 promise=$2 sanitizer=$E2E_RUN_DIR shipped
     [ -x "$E2E_SHIPPED_ARG/qelt" ] ||
         fail "no shipped build at '$E2E_SHIPPED_ARG' (./run.sh or ./test.sh builds it)"
-    (cd "$E2E_SHIPPED_ARG" && pwd)
+    shipped=$(cd "$E2E_SHIPPED_ARG" && pwd)
+    "$table" "$shipped" shipped "$promise"
+    "$table" "$sanitizer" sanitizer "$E2E_HANG_LIMIT"
+    E2E_RUN_DIR=$sanitizer
 }
 
 # Seconds from the time $1 (as EPOCHREALTIME gives it) to now, to a tenth.

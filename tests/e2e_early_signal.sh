@@ -10,8 +10,6 @@ source "$(dirname "$0")/e2e.sh"
 
 PRELOAD="$E2E_RUN_DIR/../tests/preload_raise.so"
 [ -f "$PRELOAD" ] || fail "no $PRELOAD"
-SANITIZER_RUN_DIR=$E2E_RUN_DIR
-SHIPPED_RUN_DIR=$(e2e_shipped_run_dir)
 
 # Against the run directory $1 ($2 names the build), each end within $3 s.
 table() {
@@ -40,6 +38,5 @@ table() {
         done
     done
 }
-table "$SHIPPED_RUN_DIR" shipped 2
-table "$SANITIZER_RUN_DIR" sanitizer "$E2E_HANG_LIMIT"
+e2e_both_builds table 2
 echo "early signal: ok"

@@ -9,8 +9,6 @@
 source "$(dirname "$0")/e2e.sh"
 
 CLOSE="$E2E_RUN_DIR/../tests/e2e_close"
-SANITIZER_RUN_DIR=$E2E_RUN_DIR
-SHIPPED_RUN_DIR=$(e2e_shipped_run_dir)
 
 # A run directory of the build under test whose env.ini asks for the frame
 # rate $1: every other file is the shipped one.
@@ -60,11 +58,9 @@ table() {
         done
     done
 }
-table "$SHIPPED_RUN_DIR" shipped 2
-table "$SANITIZER_RUN_DIR" sanitizer "$E2E_HANG_LIMIT"
+e2e_both_builds table 2
 
 # The rest runs the sanitizer build, under the hang limit.
-E2E_RUN_DIR=$SANITIZER_RUN_DIR
 LIMIT=$E2E_HANG_LIMIT
 
 # --- No display that shows windows ---------------------------------------
