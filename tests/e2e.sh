@@ -13,11 +13,13 @@
 set -euo pipefail
 
 E2E_RUN_DIR=$(cd "$1" && pwd)
+E2E_HELPERS=$(cd "$1/../tests" && pwd)   # the helper programs, of the test build
 E2E_SHIPPED_ARG=${2:-}
 E2E_HANG_LIMIT=30
 E2E_TMP=$(mktemp -d /tmp/qelt-e2e-XXXXXX)
 E2E_PID=""
 E2E_XVFB=""
+E2E_WATCH=""
 
 # Ends a process of ours: the end signal, then, if it has not answered
 # within two seconds, the kill; waits for it either way.
@@ -34,6 +36,7 @@ e2e_end() {
 
 e2e_cleanup() {
     if [ -n "$E2E_PID" ]; then e2e_end "$E2E_PID"; fi
+    if [ -n "$E2E_WATCH" ]; then e2e_end "$E2E_WATCH"; fi
     if [ -n "$E2E_XVFB" ]; then e2e_end "$E2E_XVFB"; fi
     rm -rf "$E2E_TMP"
 }
@@ -174,6 +177,47 @@ e2e_check_end() {
     [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "$what: no farewell"
     awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t <= l) }' || fail "$what: took $took s"
     echo "$what: ended in $took s"
+}
+
+# Runs the check $2... every half second until it passes, for up to $1
+# seconds; the result is the last check's.
+e2e_until() {
+    local deadline=$((${EPOCHREALTIME%.*} + $1))
+    shift
+    until "$@"; do
+        [ "${EPOCHREALTIME%.*}" -lt "$deadline" ] || return 1
+        sleep 0.5
+    done
+}
+
+# A signal that comes before the window waits for it: the start-up goes on
+# to its window, which on a loaded machine takes seconds of its own, and
+# the quit follows.  Such an end is timed from the moment the window showed
+# (or from the signal, if that came later).  e2e_watch_shown, before the
+# program starts, watches the server for the window; e2e_check_shown_end,
+# once the program has ended, checks its end as e2e_check_end does.
+e2e_watch_shown() {
+    "$E2E_HELPERS/e2e_mapped" >"$E2E_TMP/shown" &
+    E2E_WATCH=$!
+    until [ -s "$E2E_TMP/shown" ]; do
+        kill -0 "$E2E_WATCH" 2>/dev/null || fail "the map watcher did not start"
+        sleep 0.01
+    done
+}
+e2e_check_shown_end() {
+    local what=$1 sent=$2 limit=$3 shown t0
+    # The watcher ends as it sees the map.
+    for _ in $(seq 1 50); do
+        kill -0 "$E2E_WATCH" 2>/dev/null || break
+        sleep 0.02
+    done
+    e2e_end "$E2E_WATCH"
+    E2E_WATCH=""
+    shown=$(sed -n 2p "$E2E_TMP/shown")
+    [ -n "$shown" ] || fail "$what: the window never showed"
+    t0=$(awk -v a="$sent" -v b="$shown" 'BEGIN { printf "%.6f", (a > b ? a : b) }')
+    e2e_check_end "$what, from the window" "$t0" "$limit"
+    echo "  ($(awk -v a="$sent" -v b="$E2E_ENDED" 'BEGIN { printf "%.2f", b - a }') s after the signal)"
 }
 
 # Waits until the program has its own handler for the signal $1 (TERM,
