@@ -77,7 +77,16 @@ e2e_start_server
 e2e_diagnose() {
     echo "--- display $DISPLAY; program ${E2E_PID:-(none)}" >&2
     if [ -n "$E2E_PID" ]; then
-        if kill -0 "$E2E_PID" 2>/dev/null; then echo "still running" >&2; else echo "no longer running" >&2; fi
+        if kill -0 "$E2E_PID" 2>/dev/null; then
+            echo "still running; its threads (id, name, state, wait channel, system call):" >&2
+            local t
+            for t in /proc/"$E2E_PID"/task/*; do
+                echo "  ${t##*/} $(cat "$t/comm" 2>/dev/null) $(cut -d')' -f2 "$t/stat" 2>/dev/null | cut -d' ' -f2)" \
+                    "$(cat "$t/wchan" 2>/dev/null) $(cut -d' ' -f1 "$t/syscall" 2>/dev/null)" >&2
+            done
+        else
+            echo "no longer running" >&2
+        fi
     fi
     echo "--- its standard error:" >&2
     cat "$E2E_TMP/stderr" >&2 2>/dev/null || true
@@ -144,13 +153,12 @@ e2e_both_builds() {
 # Seconds from the time $1 (as EPOCHREALTIME gives it) to now, to a tenth.
 e2e_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }'; }
 
-# Waits up to $1 seconds for the program to end; its exit code goes to
-# E2E_CODE, the moment it was seen gone to E2E_ENDED.  (Not in a command
-# substitution: only this shell can wait.)
+# Waits up to $1 seconds (a whole number) for the program to end; its exit
+# code goes to E2E_CODE, the moment it was seen gone to E2E_ENDED.  (Not in
+# a command substitution: only this shell can wait.)
 e2e_wait_exit() {
-    local deadline
-    deadline=$(awk -v t="$EPOCHREALTIME" -v l="$1" 'BEGIN { printf "%d", t + l }')
-    while [ "${EPOCHREALTIME%.*}" -lt "$deadline" ]; do
+    local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
+    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
         if ! kill -0 "$E2E_PID" 2>/dev/null; then
             E2E_ENDED=$EPOCHREALTIME
             E2E_CODE=0
@@ -165,8 +173,10 @@ e2e_wait_exit() {
 
 # The program ends within $3 seconds of the time $2 (as EPOCHREALTIME gives
 # it) with exit code 0 and the farewell as its last line; $1 names the case.
+# It is waited for up to the hang limit, so that a failure tells a slow end
+# from a hang.
 e2e_expect_end() {
-    e2e_wait_exit $((${3%.*} + 1)) || fail "$1: still running after $((${3%.*} + 1)) s"
+    e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$1: still running after $E2E_HANG_LIMIT s (limit $3 s)"
     e2e_check_end "$@"
 }
 # The same for a program e2e_wait_exit has seen end.
@@ -182,10 +192,10 @@ e2e_check_end() {
 # Runs the check $2... every half second until it passes, for up to $1
 # seconds; the result is the last check's.
 e2e_until() {
-    local deadline=$((${EPOCHREALTIME%.*} + $1))
+    local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
     shift
     until "$@"; do
-        [ "${EPOCHREALTIME%.*}" -lt "$deadline" ] || return 1
+        [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
         sleep 0.5
     done
 }
@@ -227,8 +237,8 @@ e2e_check_shown_end() {
 e2e_wait_handler() {
     local sig=$1 exe=$E2E_RUN_DIR/qelt bit deadline line lines
     bit=$((1 << ($(kill -l "$sig") - 1)))
-    deadline=$((${EPOCHREALTIME%.*} + E2E_HANG_LIMIT))
-    while [ "${EPOCHREALTIME%.*}" -lt "$deadline" ]; do
+    deadline=$((${EPOCHREALTIME/./} + E2E_HANG_LIMIT * 1000000))
+    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
         if [[ /proc/$E2E_PID/exe -ef $exe ]] && mapfile -t lines 2>/dev/null <"/proc/$E2E_PID/status"; then
             for line in "${lines[@]}"; do
                 [[ $line == SigCgt:* ]] && (( 0x${line#SigCgt:$'\t'} & bit )) && return 0
