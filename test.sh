@@ -1,40 +1,101 @@
 #!/usr/bin/env bash
-# Installs what is missing; builds the shipped program as ./run.sh does,
-# then with warnings as errors and the address and undefined-behaviour
-# sanitizers, and runs every test under a virtual X display; then builds
-# the program once more with the thread sanitizer, runs the sound and
-# audio tests in that build and plays the whole program once under an X
-# server of its own.
+# Installs what is missing; builds the shipped program as ./run.sh does
+# (and its golden run), then with warnings as errors and the address and
+# undefined-behaviour sanitizers, and runs every test under a virtual X
+# display; then builds the program once more with the thread sanitizer,
+# runs the sound and audio tests in that build and plays the whole program
+# once under an X server of its own.
+# Every stage runs, whatever failed before it (a stage whose build failed
+# is reported as not run); at the end each failed stage is listed with its
+# failed tests, and the exit code is 1.
 # Arguments go to ctest (for example: -R Machine); QELT_JOBS sets how many
 # jobs build and test at once (all processors by default).
-set -euo pipefail
+set -uo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh
 
 jobs=${QELT_JOBS:-$(nproc)}
 build=${QELT_TEST_BUILD:-build/test}
 tsan_build=${QELT_TSAN_BUILD:-build/tsan}
 release_build=${QELT_RELEASE_BUILD:-build/release}
+
+failures=()   # one line per failed stage
+# Runs the stage $1, the command $2...; a failure is noted, and the result
+# is the command's.
+stage() {
+    local name=$1 t0=$EPOCHREALTIME code=0
+    shift
+    echo "=== $name"
+    "$@" || code=$?
+    local secs
+    secs=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }')
+    if [ "$code" = 0 ]; then
+        echo "=== $name: passed in $secs s"
+    else
+        echo "=== $name: FAILED (exit code $code) in $secs s"
+        failures+=("$name: exit code $code")
+    fi
+    return "$code"
+}
+# A stage that cannot run: $1, because $2.
+not_run() {
+    echo "=== $1: not run: $2"
+    failures+=("$1: not run: $2")
+}
+# The tests ctest found failing in the build directory $1, for the report.
+failed_tests() {
+    local list="$1/Testing/Temporary/LastTestsFailed.log"
+    [ -s "$list" ] && failures+=("  failed tests: $(sed 's/^[0-9]*://' "$list" | paste -sd ' ')")
+    rm -f "$list"
+}
+
+stage "packages" scripts/deps.sh
+# Only for bench_z80ex: without it that benchmark is not built.
+stage "optional packages" scripts/deps.sh --optional libz80ex-dev
+
 # The shipped build, as ./run.sh makes it: some end-to-end tests need a
-# program without the sanitizers' start-up.
-cmake -S . -B "$release_build" -DCMAKE_BUILD_TYPE=Release -DQELT_TESTS=OFF >/dev/null
-cmake --build "$release_build" -j"$jobs"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQELT_WERROR=ON -DQELT_SANITIZE=ON \
-  -DQELT_RELEASE_RUN_DIR="$PWD/$release_build/run" >/dev/null
-cmake --build "$build" -j"$jobs"
-cmake -S . -B "$tsan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQELT_WERROR=ON -DQELT_TSAN=ON >/dev/null
-cmake --build "$tsan_build" -j"$jobs"
+# program without the sanitizers' start-up; the golden run is built there
+# too, for the code the speed work is for.
+release_built=""
+stage "shipped build ($release_build)" bash -c '
+    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Release -DQELT_TESTS=OFF >/dev/null &&
+    cmake --build "$1" -j"$2" --target all test_golden' _ "$release_build" "$jobs" && release_built=1
+test_built=""
+stage "sanitizer build ($build)" bash -c '
+    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQELT_WERROR=ON -DQELT_SANITIZE=ON \
+      -DQELT_RELEASE_RUN_DIR="$PWD/$3/run" >/dev/null &&
+    cmake --build "$1" -j"$2"' _ "$build" "$jobs" "$release_build" && test_built=1
+tsan_built=""
+stage "thread sanitizer build ($tsan_build)" bash -c '
+    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQELT_WERROR=ON -DQELT_TSAN=ON >/dev/null &&
+    cmake --build "$1" -j"$2"' _ "$tsan_build" "$jobs" && tsan_built=1
 
 # Mesa, X and SDL keep some allocations for the life of the process.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# -noreset: the server stays as it is between test programs (a reset when
-# the last client leaves may turn away one that connects meanwhile).
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@"
-
+rm -f "$build/Testing/Temporary/LastTestsFailed.log" "$tsan_build/Testing/Temporary/LastTestsFailed.log"
+if [ -n "$test_built" ]; then
+    [ -n "$release_built" ] || echo "(the shipped build failed: the tests that run it fail)"
+    # -noreset: the server stays as it is between test programs (a reset
+    # when the last client leaves may turn away one that connects
+    # meanwhile).
+    stage "tests ($build, under a virtual X display)" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+        ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@" || failed_tests "$build"
+else
+    not_run "tests ($build)" "its build failed"
+fi
 # The game and audio threads: any data race fails its test.
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
-  ctest --test-dir "$tsan_build" --output-on-failure -j"$jobs" "$@"
+if [ -n "$tsan_built" ]; then
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" stage "thread sanitizer tests ($tsan_build)" \
+        ctest --test-dir "$tsan_build" --output-on-failure -j"$jobs" "$@" || failed_tests "$tsan_build"
+else
+    not_run "thread sanitizer tests ($tsan_build)" "its build failed"
+fi
+
+if [ ${#failures[@]} -gt 0 ]; then
+    echo "=== FAILED:"
+    printf '  %s\n' "${failures[@]}"
+    exit 1
+fi
+echo "=== every stage passed"

@@ -1,10 +1,9 @@
 // Speed of the statement groups: a translated loop of the common families
 // (loads through IX, compares, conditional jumps, increments, adds, a call
-// and a return, DJNZ), run with the trace off.  Prints emulated T-states per
-// host second and host nanoseconds per Z80 instruction.
-#include <chrono>
-#include <cstdio>
-
+// and a return, DJNZ), run with the trace off.  Prints the state one pass
+// leaves and its T-states, then passes and emulated T-states per host
+// second and host nanoseconds per Z80 instruction.
+#include "bench_loop.h"
 #include "x1.h"
 
 namespace {
@@ -50,29 +49,25 @@ RM0200:
 }  // namespace
 
 int main() {
-    using clock = std::chrono::steady_clock;
     // Half the counts lie below 0x80, so both branch paths run; the loop
     // never writes them.
     for (int i = 0; i < 0x100; ++i) MEM[0xB611 + i] = (unsigned char)(i * 7);
     IY = 0xB900;
     HL = 0xC000;
-    long passes = 0;
+    // The first pass alone: the state it leaves and its T-states, which
+    // bench_z80ex's machine code must match.
+    const uint32_t first = cl;
+    bench_Run(RM0100_entry);
+    bench_PrintPass({A, BC, DE, HL, IX, IY, MEM[uint16_t(IY)]}, cl - first);
     double tstates = 0;
-    auto start = clock::now();
     double seconds = 0;
-    do {
-        for (int i = 0; i < 1000; ++i) {
+    const long passes = bench_Time(
+        [&] {
             uint32_t before = cl;
             bench_Run(RM0100_entry);
             tstates += double(cl - before);
-        }
-        passes += 1000;
-        seconds = std::chrono::duration<double>(clock::now() - start).count();
-    } while (seconds < 1.0);
-    double instructions = double(passes) * double(InstructionsPerPass());
-    std::printf("passes: %ld, Z80 instructions: %.0f, T-states: %.0f, host seconds: %.3f\n",
-                passes, instructions, tstates, seconds);
-    std::printf("T-states per host second: %.3g (a 4 MHz Z80: 4e+06)\n", tstates / seconds);
-    std::printf("host ns per Z80 instruction: %.3f\n", seconds * 1e9 / instructions);
+        },
+        seconds);
+    bench_PrintFigures(passes, double(passes) * double(InstructionsPerPass()), tstates, seconds);
     return 0;
 }

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when any is missing.
+#   scripts/deps.sh                       what building, running and testing need
+#   scripts/deps.sh --optional PKG...     these too, where the package archive has them:
+#                                         one that cannot be installed is named, and the
+#                                         exit code is still 0 (what needs it is skipped)
 set -euo pipefail
 
 packages=(
@@ -9,6 +13,12 @@ packages=(
   xvfb xauth libgl1-mesa-dri xdotool
   x11-apps imagemagick
 )
+optional=false
+if [ "${1:-}" = --optional ]; then
+  optional=true
+  shift
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,5 +30,14 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ! $optional; then
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  exit 0
+fi
+# One by one, so that one the archive lacks keeps none of the others out.
+$sudo apt-get update -qq || true
+for p in "${missing[@]}"; do
+  $sudo apt-get install -y -qq --no-install-recommends "$p" ||
+    echo "Not installed: $p (what needs it is skipped)"
+done

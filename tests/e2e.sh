@@ -1,14 +1,25 @@
 # Shared steps of the end-to-end tests: sourced by tests/e2e_*.sh, which are
-# given the run directory as their first argument.  Each test drives the
-# real program in an X server of its own, started here and waited for
-# until it answers: a server shared with the rest of the suite has served
-# hundreds of test windows by then.  A failure prints what the test saw.
+# given the run directory as their first argument and that of the shipped
+# build (./run.sh's) as their second.  Each test drives the real program in
+# an X server of its own, started here and waited for until it answers: a
+# server shared with the rest of the suite has served hundreds of test
+# windows by then.  A failure prints what the test saw.
+#
+# A limit that is a promise to the user (a quit within 2 s) is checked on
+# the shipped build, timed from the signal or key to the exit: the
+# sanitizer build's own start-up and its leak check at exit take seconds of
+# their own on a loaded machine.  The sanitizer build runs the same cases
+# with E2E_HANG_LIMIT, which only tells a hang from an end.
 set -euo pipefail
 
 E2E_RUN_DIR=$(cd "$1" && pwd)
+E2E_HELPERS=$(cd "$1/../tests" && pwd)   # the helper programs, of the test build
+E2E_SHIPPED_ARG=${2:-}
+E2E_HANG_LIMIT=30
 E2E_TMP=$(mktemp -d /tmp/qelt-e2e-XXXXXX)
 E2E_PID=""
 E2E_XVFB=""
+E2E_WATCH=""
 
 # Ends a process of ours: the end signal, then, if it has not answered
 # within two seconds, the kill; waits for it either way.
@@ -25,6 +36,7 @@ e2e_end() {
 
 e2e_cleanup() {
     if [ -n "$E2E_PID" ]; then e2e_end "$E2E_PID"; fi
+    if [ -n "$E2E_WATCH" ]; then e2e_end "$E2E_WATCH"; fi
     if [ -n "$E2E_XVFB" ]; then e2e_end "$E2E_XVFB"; fi
     rm -rf "$E2E_TMP"
 }
@@ -65,7 +77,16 @@ e2e_start_server
 e2e_diagnose() {
     echo "--- display $DISPLAY; program ${E2E_PID:-(none)}" >&2
     if [ -n "$E2E_PID" ]; then
-        if kill -0 "$E2E_PID" 2>/dev/null; then echo "still running" >&2; else echo "no longer running" >&2; fi
+        if kill -0 "$E2E_PID" 2>/dev/null; then
+            echo "still running; its threads (id, name, state, wait channel, system call):" >&2
+            local t
+            for t in /proc/"$E2E_PID"/task/*; do
+                echo "  ${t##*/} $(cat "$t/comm" 2>/dev/null) $(cut -d')' -f2 "$t/stat" 2>/dev/null | cut -d' ' -f2)" \
+                    "$(cat "$t/wchan" 2>/dev/null) $(cut -d' ' -f1 "$t/syscall" 2>/dev/null)" >&2
+            done
+        else
+            echo "no longer running" >&2
+        fi
     fi
     echo "--- its standard error:" >&2
     cat "$E2E_TMP/stderr" >&2 2>/dev/null || true
@@ -115,30 +136,130 @@ e2e_window() {
     return 1
 }
 
-# Waits up to $1 seconds for the program to end; its exit code goes to
-# E2E_CODE.  (Not in a command substitution: only this shell can wait.)
+# Runs the table $1 (a function of a run directory, the build's name and
+# the limit of each case) on the shipped build with the limit $2 the user
+# is promised, then on the sanitizer build under the hang limit.  The
+# table sets E2E_RUN_DIR; the sanitizer build's is set again after it.
+e2e_both_builds() {
+    local table=$1 promise=$2 sanitizer=$E2E_RUN_DIR shipped
+    [ -x "$E2E_SHIPPED_ARG/qelt" ] ||
+        fail "no shipped build at '$E2E_SHIPPED_ARG' (./run.sh or ./test.sh builds it)"
+    shipped=$(cd "$E2E_SHIPPED_ARG" && pwd)
+    "$table" "$shipped" shipped "$promise"
+    "$table" "$sanitizer" sanitizer "$E2E_HANG_LIMIT"
+    E2E_RUN_DIR=$sanitizer
+}
+
+# Seconds from the time $1 (as EPOCHREALTIME gives it) to now, to a tenth.
+e2e_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }'; }
+
+# Waits up to $1 seconds (a whole number) for the program to end; its exit
+# code goes to E2E_CODE, the moment it was seen gone to E2E_ENDED.  (Not in
+# a command substitution: only this shell can wait.)
 e2e_wait_exit() {
-    local limit=$1
-    for _ in $(seq 1 $((limit * 10))); do
+    local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
+    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
         if ! kill -0 "$E2E_PID" 2>/dev/null; then
+            E2E_ENDED=$EPOCHREALTIME
             E2E_CODE=0
             wait "$E2E_PID" || E2E_CODE=$?
             E2E_PID=""
             return 0
         fi
-        sleep 0.1
+        sleep 0.02
     done
     return 1
+}
+
+# The program ends within $3 seconds of the time $2 (as EPOCHREALTIME gives
+# it) with exit code 0 and the farewell as its last line; $1 names the case.
+# It is waited for up to the hang limit, so that a failure tells a slow end
+# from a hang.
+e2e_expect_end() {
+    e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$1: still running after $E2E_HANG_LIMIT s (limit $3 s)"
+    e2e_check_end "$@"
+}
+# The same for a program e2e_wait_exit has seen end.
+e2e_check_end() {
+    local what=$1 t0=$2 limit=$3 took
+    took=$(awk -v a="$t0" -v b="$E2E_ENDED" 'BEGIN { printf "%.2f", b - a }')
+    [ "$E2E_CODE" = 0 ] || fail "$what: exit code $E2E_CODE"
+    [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "$what: no farewell"
+    awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t <= l) }' || fail "$what: took $took s"
+    echo "$what: ended in $took s"
+}
+
+# Runs the check $2... every half second until it passes, for up to $1
+# seconds; the result is the last check's.
+e2e_until() {
+    local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
+    shift
+    until "$@"; do
+        [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
+        sleep 0.5
+    done
+}
+
+# A signal that comes before the window waits for it: the start-up goes on
+# to its window, which on a loaded machine takes seconds of its own, and
+# the quit follows.  Such an end is timed from the moment the window showed
+# (or from the signal, if that came later).  e2e_watch_shown, before the
+# program starts, watches the server for the window; e2e_check_shown_end,
+# once the program has ended, checks its end as e2e_check_end does.
+e2e_watch_shown() {
+    "$E2E_HELPERS/e2e_mapped" >"$E2E_TMP/shown" &
+    E2E_WATCH=$!
+    until [ -s "$E2E_TMP/shown" ]; do
+        kill -0 "$E2E_WATCH" 2>/dev/null || fail "the map watcher did not start"
+        sleep 0.01
+    done
+}
+e2e_check_shown_end() {
+    local what=$1 sent=$2 limit=$3 shown t0
+    # The watcher ends as it sees the map.
+    for _ in $(seq 1 50); do
+        kill -0 "$E2E_WATCH" 2>/dev/null || break
+        sleep 0.02
+    done
+    e2e_end "$E2E_WATCH"
+    E2E_WATCH=""
+    shown=$(sed -n 2p "$E2E_TMP/shown")
+    [ -n "$shown" ] || fail "$what: the window never showed"
+    t0=$(awk -v a="$sent" -v b="$shown" 'BEGIN { printf "%.6f", (a > b ? a : b) }')
+    e2e_check_end "$what, from the window" "$t0" "$limit"
+    echo "  ($(awk -v a="$sent" -v b="$E2E_ENDED" 'BEGIN { printf "%.2f", b - a }') s after the signal)"
+}
+
+# Waits until the program has its own handler for the signal $1 (TERM,
+# INT): the process runs the program and the kernel lists the signal as
+# caught (SigCgt in /proc/PID/status; a new program starts with none).
+# Fails after E2E_HANG_LIMIT seconds or when the program ends first.
+e2e_wait_handler() {
+    local sig=$1 exe=$E2E_RUN_DIR/qelt bit deadline line lines
+    bit=$((1 << ($(kill -l "$sig") - 1)))
+    deadline=$((${EPOCHREALTIME/./} + E2E_HANG_LIMIT * 1000000))
+    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
+        if [[ /proc/$E2E_PID/exe -ef $exe ]] && mapfile -t lines 2>/dev/null <"/proc/$E2E_PID/status"; then
+            for line in "${lines[@]}"; do
+                [[ $line == SigCgt:* ]] && (( 0x${line#SigCgt:$'\t'} & bit )) && return 0
+            done
+        fi
+        kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended before its SIG$sig handler was in place"
+        sleep 0.002
+    done
+    fail "no SIG$sig handler of the program after $E2E_HANG_LIMIT s"
 }
 
 # Holds keys (xdotool key names) down in the window $1 through the X test
 # extension: focuses it, presses the keys $3... one after another, $2
 # seconds apart, so that each is held while the next goes down, and
-# releases them all $2 seconds after the last.
+# releases them all $2 seconds after the last.  E2E_KEYS_AT: the moment
+# its first key was sent.
 e2e_hold() {
     local id=$1 secs=$2
     shift 2
     xdotool windowfocus --sync "$id" >/dev/null 2>&1 || true
+    E2E_KEYS_AT=$EPOCHREALTIME
     for k in "$@"; do
         xdotool keydown "$k"
         sleep "$secs"

@@ -5,7 +5,7 @@
 # with the farewell.  Escape on the title is the start-up test's.
 source "$(dirname "$0")/e2e.sh"
 
-CLOSE="$E2E_RUN_DIR/../tests/e2e_close"
+CLOSE="$E2E_HELPERS/e2e_close"
 
 # Pixels of colour $2 in the picture $1, inside the geometry $3 (WxH+X+Y).
 count_colour() {
@@ -16,115 +16,122 @@ count_colour() {
 brightness() {
     convert "$1" -colorspace Gray -format '%[fx:mean]' info:
 }
-# The farewell is the last line, the exit code 0, no stop line.
+# The farewell is the last line, the exit code 0, no stop line.  (The
+# sanitizer build: its leak check at exit takes seconds on a loaded
+# machine, so the wait only tells a hang from an end.)
 expect_farewell() {
-    e2e_wait_exit "$1" || fail "$2: did not end"
-    [ "$E2E_CODE" = 0 ] || fail "$2: exit code $E2E_CODE"
-    [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "$2: no farewell"
-    if grep -q '^stop at' "$E2E_TMP/stdout"; then fail "$2: a stop line"; fi
+    e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$1: did not end"
+    [ "$E2E_CODE" = 0 ] || fail "$1: exit code $E2E_CODE"
+    [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "$1: no farewell"
+    if grep -q '^stop at' "$E2E_TMP/stdout"; then fail "$1: a stop line"; fi
 }
 # Starts the program with the shipped settings and waits for its window.
 start() {
     e2e_start "$E2E_RUN_DIR"
     id=$(e2e_window 40) || fail "$1: no window"
-    sleep 1
+}
+# Each check takes a picture of the window as $1.png and tells whether the
+# screen shows what it looks for; a screen is waited for up to the hang
+# limit (a loaded machine draws late), and the keys for a screen are
+# typed once it shows.
+shows_title() {
+    e2e_shot "$id" "$E2E_TMP/$1.png"
+    awk -v b="$(brightness "$E2E_TMP/$1.png")" 'BEGIN { exit !(b > 0.02) }'
+}
+# Pixels in which the pictures $1 and $2 differ.
+differ() {
+    compare -metric AE "$1" "$2" null: 2>"$E2E_TMP/ae" || true
+    cut -d' ' -f1 <"$E2E_TMP/ae"
+}
+# The explanation of the controls: the picture $2 is another screen (the
+# title) or the explanation itself ($3 = same).
+shows_explanation() {
+    e2e_shot "$id" "$E2E_TMP/$1.png"
+    local n
+    n=$(differ "$E2E_TMP/$1.png" "$2")
+    if [ "${3:-}" = same ]; then [ "$n" -lt 1000 ]; else [ "$n" -gt 1000 ]; fi
 }
 # The game screen: the panel's labels in the right quarter, the player's
 # yellow in the view.
-expect_game() {
+shows_game() {
     e2e_shot "$id" "$E2E_TMP/$1.png"
-    local panel player
-    panel=$(count_colour "$E2E_TMP/$1.png" white 192x400+448+0)
-    player=$(count_colour "$E2E_TMP/$1.png" yellow 448x400+0+0)
-    [ "$panel" -gt 200 ] || fail "$1: no panel ($panel white pixels)"
-    [ "$player" -gt 20 ] || fail "$1: no player ($player yellow pixels)"
+    [ "$(count_colour "$E2E_TMP/$1.png" white 192x400+448+0)" -gt 200 ] &&
+        [ "$(count_colour "$E2E_TMP/$1.png" yellow 448x400+0+0)" -gt 20 ]
 }
 # The replay prompt's text in text row 10 from column 3.
-expect_prompt() {
+shows_prompt() {
     e2e_shot "$id" "$E2E_TMP/$1.png"
-    local text
-    text=$(count_colour "$E2E_TMP/$1.png" white 272x16+48+160)
-    [ "$text" -gt 100 ] || fail "$1: no replay prompt ($text white pixels)"
+    [ "$(count_colour "$E2E_TMP/$1.png" white 272x16+48+160)" -gt 100 ]
+}
+# Waits for the screen $2 (shows_$2, with the further arguments); $1 names
+# the case.
+expect() {
+    local what=$1 check=$2
+    shift 2
+    e2e_until "$E2E_HANG_LIMIT" "shows_$check" "$@" || fail "$what: no $check"
+}
+# From the window to the game: the title, the explanation, the game.
+to_game() {
+    expect "$1" title "$1-title"
+    e2e_keys "$id" Return
+    expect "$1" explanation "$1-explain" "$E2E_TMP/$1-title.png"
+    e2e_keys "$id" Return
+    expect "$1" game "$1-game"
 }
 
 # --- A whole session: two games -----------------------------------------
 start "session"
-e2e_shot "$id" "$E2E_TMP/title.png"
-awk -v b="$(brightness "$E2E_TMP/title.png")" 'BEGIN { exit !(b > 0.02) }' || fail "the title is black"
-e2e_keys "$id" Return
-sleep 0.5
-e2e_shot "$id" "$E2E_TMP/explain.png"
-compare -metric AE "$E2E_TMP/title.png" "$E2E_TMP/explain.png" null: 2>"$E2E_TMP/ae" || true
-[ "$(cut -d' ' -f1 <"$E2E_TMP/ae")" -gt 1000 ] || fail "the explanation did not follow the title"
-e2e_keys "$id" Return
-sleep 1.5
-expect_game game1
+to_game session
 e2e_keys "$id" b
-sleep 10.5
-expect_prompt prompt1
+expect "session" prompt prompt1
 e2e_keys "$id" y
-sleep 0.5
+expect "session: another game" explanation explain2 "$E2E_TMP/session-explain.png" same
 e2e_keys "$id" Return
-sleep 1.5
-expect_game game2
+expect "session: another game" game game2
 e2e_keys "$id" m
-sleep 10.5
-expect_prompt prompt2
+expect "session" prompt prompt2
 e2e_keys "$id" n
-expect_farewell 10 "session"
+expect_farewell "session"
 # The start tune and the jingles were heard.
 levels=$(od -An -tu2 -v "$E2E_TMP/audio.raw" | tr -s ' ' '\n' | sort -u | wc -l)
 [ "$levels" -gt 3 ] || fail "silence ($levels sample values)"
 
 # --- Ways out ------------------------------------------------------------
 start "escape on the explanation"
+expect "escape on the explanation" title t
 e2e_keys "$id" Return
-sleep 0.5
+expect "escape on the explanation" explanation e "$E2E_TMP/t.png"
 e2e_keys "$id" Escape
-expect_farewell 5 "escape on the explanation"
+expect_farewell "escape on the explanation"
 
 start "escape in the game"
-e2e_keys "$id" Return
-sleep 0.5
-e2e_keys "$id" Return
-sleep 1
+to_game "escape in the game"
 e2e_keys "$id" Escape
-expect_farewell 3 "escape in the game"
+expect_farewell "escape in the game"
 
+# In the pause of 5 s after the game (B ends it: the game-over sequence,
+# then the pause).
 start "escape after the game"
-e2e_keys "$id" Return
-sleep 0.5
-e2e_keys "$id" Return
-sleep 1
+to_game "escape after the game"
 e2e_keys "$id" b
 sleep 2
 e2e_keys "$id" Escape
-expect_farewell 3 "escape in the pause after the game"
+expect_farewell "escape in the pause after the game"
 
 start "escape at the prompt"
-e2e_keys "$id" Return
-sleep 0.5
-e2e_keys "$id" Return
-sleep 1
+to_game "escape at the prompt"
 e2e_keys "$id" b
-sleep 10.5
-expect_prompt prompt3
+expect "escape at the prompt" prompt prompt3
 e2e_keys "$id" Escape
-expect_farewell 3 "escape at the prompt"
+expect_farewell "escape at the prompt"
 
 start "close box in the game"
-e2e_keys "$id" Return
-sleep 0.5
-e2e_keys "$id" Return
-sleep 1
+to_game "close box in the game"
 "$CLOSE" "$id" || fail "could not send the close message"
-expect_farewell 3 "close box in the game"
+expect_farewell "close box in the game"
 
 start "SIGTERM in the game"
-e2e_keys "$id" Return
-sleep 0.5
-e2e_keys "$id" Return
-sleep 1
+to_game "SIGTERM in the game"
 kill -TERM "$E2E_PID"
-expect_farewell 3 "SIGTERM in the game"
+expect_farewell "SIGTERM in the game"
 echo "play: ok"

@@ -1,23 +1,20 @@
 # Every way of ending the program ends it at once, whatever the frame rate
 # and whenever it comes: SIGTERM before the window shows, and SIGTERM,
 # Escape and the close box during the first paced wait and after some
-# frames, at 60, 0.0001 and 1e-30 frames a second.  Each ends within 2 s
-# with the farewell and exit 0.
+# frames, at 60, 0.0001 and 1e-30 frames a second.  Each ends with the
+# farewell and exit 0, the shipped build within 2 s of the signal or key
+# (of its window, for the signal that came before it); the sanitizer build
+# runs the same table under the hang limit.
 # Without a display that shows windows the program says so and stops; the
 # files it reads, given as named pipes, are refused without blocking it.
 source "$(dirname "$0")/e2e.sh"
 
-CLOSE="$E2E_RUN_DIR/../tests/e2e_close"
-LIMIT=2
+CLOSE="$E2E_HELPERS/e2e_close"
 
-now() { date +%s.%N; }
-# Seconds since $1, to a tenth.
-since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
-
-# A run directory whose env.ini asks for the frame rate $1: every other
-# file is the shipped one.
+# A run directory of the build under test whose env.ini asks for the frame
+# rate $1: every other file is the shipped one.
 rate_dir() {
-    local dir="$E2E_TMP/fps-$1"
+    local dir="$E2E_TMP/$2-fps-$1"
     if [ ! -d "$dir" ]; then
         mkdir -p "$dir"
         for f in "$E2E_RUN_DIR"/*; do
@@ -28,55 +25,53 @@ rate_dir() {
     echo "$dir"
 }
 
-# Ends the program by $1 (TERM, INT, Escape or close) on the window $2.
+# Ends the program by $1 (TERM, INT, Escape or close) on the window $2;
+# SENT_AT: the moment the signal, key or close message went.
 end_by() {
     case $1 in
-        TERM | INT) kill "-$1" "$E2E_PID" ;;
-        Escape) e2e_keys "$2" Escape ;;
-        close) "$CLOSE" "$2" || fail "could not send the close message" ;;
+        TERM | INT) SENT_AT=$EPOCHREALTIME; kill "-$1" "$E2E_PID" ;;
+        Escape) e2e_keys "$2" Escape; SENT_AT=$E2E_KEYS_AT ;;
+        close) SENT_AT=$EPOCHREALTIME; "$CLOSE" "$2" || fail "could not send the close message" ;;
     esac
 }
 
-# The program ended within LIMIT seconds of $2 with the farewell and exit 0.
-expect_end() {
-    local what=$1 t0=$2
-    e2e_wait_exit $((LIMIT + 1)) || fail "$what: still running after $((LIMIT + 1)) s"
-    local took
-    took=$(since "$t0")
-    [ "$E2E_CODE" = 0 ] || fail "$what: exit code $E2E_CODE"
-    [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "$what: no farewell"
-    awk -v t="$took" -v l="$LIMIT" 'BEGIN { exit !(t <= l) }' || fail "$what: took $took s"
-    echo "$what: ended in $took s"
-}
-
 # --- The table: rates by moments by ways ---------------------------------
-for fps in 60 0.0001 1e-30; do
-    dir=$(rate_dir "$fps")
-    # Before the window shows: only a signal can come.
-    e2e_start "$dir"
-    sleep 0.1
-    t0=$(now)
-    end_by TERM ""
-    expect_end "Fps $fps, TERM before the window" "$t0"
-    for moment in "first wait:0.3" "after frames:1.5"; do
-        for way in TERM Escape close; do
-            e2e_start "$dir"
-            id=$(e2e_window 40) || fail "Fps $fps: no window"
-            sleep "${moment#*:}"
-            t0=$(now)
-            end_by "$way" "$id"
-            expect_end "Fps $fps, $way at ${moment%:*}" "$t0"
+# Against the run directory $1 ($2 names the build), each end within $3 s.
+table() {
+    E2E_RUN_DIR=$1
+    local build=$2 limit=$3 fps dir moment way id
+    for fps in 60 0.0001 1e-30; do
+        dir=$(rate_dir "$fps" "$build")
+        # Before the window shows: only a signal can come, once the
+        # program's handler is there to meet it.
+        e2e_watch_shown
+        e2e_start "$dir"
+        e2e_wait_handler TERM
+        end_by TERM ""
+        e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$build, Fps $fps, TERM before the window: still running"
+        e2e_check_shown_end "$build, Fps $fps, TERM before the window" "$SENT_AT" "$limit"
+        for moment in "first wait:0.3" "after frames:1.5"; do
+            for way in TERM Escape close; do
+                e2e_start "$dir"
+                id=$(e2e_window 40) || fail "$build, Fps $fps: no window"
+                sleep "${moment#*:}"
+                end_by "$way" "$id"
+                e2e_expect_end "$build, Fps $fps, $way at ${moment%:*}" "$SENT_AT" "$limit"
+            done
         done
     done
-done
+}
+e2e_both_builds table 2
+
+# The rest runs the sanitizer build, under the hang limit.
+LIMIT=$E2E_HANG_LIMIT
 
 # --- No display that shows windows ---------------------------------------
 # Each stops at once with the window error and the reason on the next line.
 nodisplay() {
     local what=$1 reason=$2
     shift 2
-    local t0
-    t0=$(now)
+    local t0=$EPOCHREALTIME
     E2E_ENV=("$@")
     e2e_start "$E2E_RUN_DIR"
     E2E_ENV=()
@@ -86,7 +81,7 @@ nodisplay() {
     grep -q -- "$reason" "$E2E_TMP/reason" || fail "$what: reason '$(cat "$E2E_TMP/reason")'"
     [ "$(tail -n 1 "$E2E_TMP/stdout")" = "$(cat "$E2E_TMP/reason")" ] || fail "$what: output goes on after the reason"
     if grep -q "GL_VERSION\|See you again!" "$E2E_TMP/stdout"; then fail "$what: it went on"; fi
-    echo "$what: stopped in $(since "$t0") s: $(cat "$E2E_TMP/reason")"
+    echo "$what: stopped in $(e2e_since "$t0") s: $(cat "$E2E_TMP/reason")"
 }
 nodisplay "no DISPLAY" "neither DISPLAY nor WAYLAND_DISPLAY is set" -u DISPLAY -u WAYLAND_DISPLAY
 nodisplay "no server at the display" 'no display could be opened (DISPLAY=":1999"' -u WAYLAND_DISPLAY DISPLAY=:1999
@@ -99,9 +94,9 @@ mkdir -p "$pipes"
 mkfifo "$pipes/env.ini"
 e2e_start "$pipes"
 e2e_window 40 >/dev/null || fail "a pipe for env.ini: no window"
-t0=$(now)
+t0=$EPOCHREALTIME
 kill -TERM "$E2E_PID"
-expect_end "a pipe for env.ini" "$t0"
+e2e_expect_end "a pipe for env.ini" "$t0" "$LIMIT"
 [ "$(head -n 1 "$E2E_TMP/stdout")" = "File error [env.ini]" ] || fail "a pipe for env.ini: $(head -n 1 "$E2E_TMP/stdout")"
 # Shaders, pictures and the memory image: each refused with its own line.
 rm "$pipes/env.ini"
@@ -109,9 +104,9 @@ cp "$E2E_RUN_DIR/env.ini" "$pipes/"
 for f in filter.shader font.shader font.bmp qelt-title.bmp qelt.bin; do mkfifo "$pipes/$f"; done
 e2e_start "$pipes"
 e2e_window 40 >/dev/null || fail "pipes for the files: no window"
-t0=$(now)
+t0=$EPOCHREALTIME
 kill -TERM "$E2E_PID"
-expect_end "pipes for the files" "$t0"
+e2e_expect_end "pipes for the files" "$t0" "$LIMIT"
 for line in "File error [filter.shader]" "File error [font.shader]" ">File error [font.bmp]" \
     ">File error [qelt-title.bmp]" "File error [qelt.bin]"; do
     grep -qxF "$line" "$E2E_TMP/stdout" || fail "pipes for the files: no line '$line'"

@@ -9,9 +9,9 @@ source "$(dirname "$0")/e2e.sh"
 empty="$E2E_TMP/empty"
 mkdir -p "$empty"
 e2e_start "$empty"
-e2e_window 20 >/dev/null || fail "no window without settings"
+e2e_window 40 >/dev/null || fail "no window without settings"
 kill -TERM "$E2E_PID"
-e2e_wait_exit 20 || fail "did not end on SIGTERM"
+e2e_wait_exit "$E2E_HANG_LIMIT" || fail "did not end on SIGTERM"
 [ "$E2E_CODE" = 0 ] || fail "exit code $E2E_CODE"
 
 # The driver's own shader log lines (they start with a source position) vary.
@@ -71,27 +71,26 @@ grep -q "Compile error at Vertex Shader in \[\]" "$E2E_TMP/stderr" || fail "no s
 
 # --- With the shipped settings ------------------------------------------
 e2e_start "$E2E_RUN_DIR"
-id=$(e2e_window 20) || fail "no window with the shipped settings"
+id=$(e2e_window 40) || fail "no window with the shipped settings"
 name=$(xdotool getwindowname "$id")
 [[ "$name" == "qelt:"* ]] || fail "caption '$name'"
 eval "$(xdotool getwindowgeometry --shell "$id")"
 [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 400 ] || fail "window ${WIDTH}x${HEIGHT}"
-sleep 0.5
 # The title: the picture at twice its size, one picture pixel to two by two
-# window pixels.
-e2e_shot "$id" "$E2E_TMP/title.png"
-convert "$E2E_TMP/title.png" -sample 320x200 "$E2E_TMP/title.ppm"
+# window pixels (waited for: a loaded machine draws late).
 convert "$E2E_RUN_DIR/qelt-title.bmp" "$E2E_TMP/picture.ppm"
-cmp -s "$E2E_TMP/title.ppm" "$E2E_TMP/picture.ppm" || fail "the title does not show its picture"
+shows_picture() {
+    e2e_shot "$id" "$E2E_TMP/shot.png"
+    convert "$E2E_TMP/shot.png" -sample 320x200 "$E2E_TMP/shot.ppm"
+    cmp -s "$E2E_TMP/shot.ppm" "$E2E_TMP/picture.ppm"
+}
+e2e_until "$E2E_HANG_LIMIT" shows_picture || fail "the title does not show its picture"
 # A typed key leaves it: the picture is no longer shown (the explanation
 # of the controls follows).
 e2e_keys "$id" space
-sleep 0.3
-e2e_shot "$id" "$E2E_TMP/after.png"
-convert "$E2E_TMP/after.png" -sample 320x200 "$E2E_TMP/after.ppm"
-if cmp -s "$E2E_TMP/after.ppm" "$E2E_TMP/picture.ppm"; then fail "a key did not leave the title"; fi
+e2e_until "$E2E_HANG_LIMIT" eval '! shows_picture' || fail "a key did not leave the title"
 e2e_keys "$id" Escape
-e2e_wait_exit 20 || fail "Escape did not end the program"
+e2e_wait_exit "$E2E_HANG_LIMIT" || fail "Escape did not end the program"
 [ "$E2E_CODE" = 0 ] || fail "exit code $E2E_CODE"
 [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "no farewell"
 if grep -q "error Can not found" "$E2E_TMP/stdout"; then fail "a shipped setting is missing"; fi
@@ -99,10 +98,10 @@ if grep -q "File error" "$E2E_TMP/stdout"; then fail "a shipped file is missing"
 
 # Escape on the title ends the program at once, with the farewell.
 e2e_start "$E2E_RUN_DIR"
-id=$(e2e_window 20) || fail "no window for Escape on the title"
-sleep 0.5
+id=$(e2e_window 40) || fail "no window for Escape on the title"
+e2e_until "$E2E_HANG_LIMIT" shows_picture || fail "no title for Escape on the title"
 e2e_keys "$id" Escape
-e2e_wait_exit 20 || fail "Escape did not end the title"
+e2e_wait_exit "$E2E_HANG_LIMIT" || fail "Escape did not end the title"
 [ "$E2E_CODE" = 0 ] || fail "exit code $E2E_CODE after Escape on the title"
 [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "no farewell after Escape on the title"
 # A context that is not a GLX one (EGL, forced here on X11): the extension
@@ -112,9 +111,9 @@ e2e_wait_exit 20 || fail "Escape did not end the title"
 E2E_ENV=(SDL_VIDEO_X11_FORCE_EGL=1 "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0")
 e2e_start "$E2E_RUN_DIR"
 E2E_ENV=()
-e2e_window 20 >/dev/null || fail "no window on an EGL context"
+e2e_window 40 >/dev/null || fail "no window on an EGL context"
 kill -TERM "$E2E_PID"
-e2e_wait_exit 20 || fail "did not end on an EGL context"
+e2e_wait_exit "$E2E_HANG_LIMIT" || fail "did not end on an EGL context"
 [ "$E2E_CODE" = 0 ] || fail "exit code $E2E_CODE on an EGL context"
 grep -qxF "Error: the OpenGL context is not a GLX context, so the extension loader could not load the GLX extensions" \
     "$E2E_TMP/stderr" || fail "no plain message for an EGL context: $(grep Error "$E2E_TMP/stderr")"

@@ -1,10 +1,16 @@
 // The main routine of every test program.  Code under test may end the
 // process with exit code 0 (a stop message of the call mechanism, its
 // silent exit at depth 0, a stop of the start-up): the test program would
-// then count as passed without having run its tests to the end.  An exit
-// handler turns such an exit into a failure, naming the test that was
+// then count as passed without having run its tests to the end.  Exit
+// handlers turn such an exit into a failure, naming the test that was
 // running.  Child processes (support::InChild) run exit paths on purpose:
-// the handler acts only in the process that started the tests.
+// the handlers act only in the process that started the tests.
+//
+// The framework object is built in static initialisation, before main, and
+// stops the process with exit code 0 when it cannot open its window (no
+// display, a server that turns the connection away).  So the first handler
+// is registered by a pre-initialisation function, which the loader runs
+// before any static initialiser of the program.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,8 +20,29 @@
 namespace {
 
 pid_t g_testPid;        // the process that runs the tests
+bool g_mainGuarded;     // main has registered test_main_ExitGuard
 bool g_testsFinished;   // RUN_ALL_TESTS has returned
 
+// Registered first, so it runs last: after the static destructors, which
+// is why it touches nothing of GoogleTest.  Acts only for an exit that
+// came before main had registered the other.
+void test_main_StartupGuard() {
+    if (g_mainGuarded || getpid() != g_testPid) return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "\nFAILED: the process ended in its start-up, before any test ran\n");
+    std::fflush(stderr);
+    _exit(1);
+}
+
+void test_main_CatchStartupExit(int, char**, char**) {
+    g_testPid = getpid();
+    std::atexit(test_main_StartupGuard);
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*const g_catchStartupExit)(int, char**, char**) =
+    test_main_CatchStartupExit;
+
+// Registered once GoogleTest's unit test object exists, so it runs before
+// that object is destroyed.
 void test_main_ExitGuard() {
     if (g_testsFinished || getpid() != g_testPid) return;
     const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -33,8 +60,8 @@ void test_main_ExitGuard() {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    g_testPid = getpid();
     std::atexit(test_main_ExitGuard);
+    g_mainGuarded = true;
     int result = RUN_ALL_TESTS();
     g_testsFinished = true;
     return result;

@@ -19,7 +19,7 @@ e2e_keys "$id" space
 sleep 0.5
 e2e_hold "$id" 0.6 Left Right
 e2e_keys "$id" Escape
-e2e_wait_exit 20 || fail "Escape did not end the program"
+e2e_wait_exit "$E2E_HANG_LIMIT" || fail "Escape did not end the program"
 if grep -q "ThreadSanitizer" "$E2E_TMP/stderr"; then fail "the thread sanitizer reported"; fi
 [ "$E2E_CODE" = 0 ] || fail "exit code $E2E_CODE"
 [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "no farewell"
