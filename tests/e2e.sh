@@ -200,34 +200,45 @@ e2e_until() {
     done
 }
 
-# A signal that comes before the window waits for it: the start-up goes on
-# to its window, which on a loaded machine takes seconds of its own, and
-# the quit follows.  Such an end is timed from the moment the window showed
-# (or from the signal, if that came later).  e2e_watch_shown, before the
-# program starts, watches the server for the window; e2e_check_shown_end,
-# once the program has ended, checks its end as e2e_check_end does.
-e2e_watch_shown() {
-    "$E2E_HELPERS/e2e_mapped" >"$E2E_TMP/shown" &
+# The quits whose limit is a promise to the user are timed to the moment
+# the window goes, which is the end the user sees.  The process ends after
+# its libraries' exit handlers (Mesa joins its rasteriser and shader-cache
+# threads), which on a loaded machine take seconds of their own: its end
+# is waited for under the hang limit.  A signal that comes before the
+# window waits for it: the start-up goes on to its window, which on a
+# loaded machine takes seconds too, and the quit follows; such a quit is
+# timed from the moment the window showed.
+# e2e_watch_window, before the program starts, watches the server for its
+# window; e2e_check_gone, once the program has ended, checks its end as
+# e2e_check_end does, with $3 seconds from the later of the moment $2 and
+# the window's showing to the window's going.
+e2e_watch_window() {
+    "$E2E_HELPERS/e2e_watch" >"$E2E_TMP/window" &
     E2E_WATCH=$!
-    until [ -s "$E2E_TMP/shown" ]; do
-        kill -0 "$E2E_WATCH" 2>/dev/null || fail "the map watcher did not start"
+    until [ -s "$E2E_TMP/window" ]; do
+        kill -0 "$E2E_WATCH" 2>/dev/null || fail "the window watcher did not start"
         sleep 0.01
     done
 }
-e2e_check_shown_end() {
-    local what=$1 sent=$2 limit=$3 shown t0
-    # The watcher ends as it sees the map.
+e2e_check_gone() {
+    local what=$1 sent=$2 limit=$3 shown gone took
+    # The watcher ends as it sees the window go.
     for _ in $(seq 1 50); do
         kill -0 "$E2E_WATCH" 2>/dev/null || break
         sleep 0.02
     done
     e2e_end "$E2E_WATCH"
     E2E_WATCH=""
-    shown=$(sed -n 2p "$E2E_TMP/shown")
+    shown=$(sed -n 2p "$E2E_TMP/window")
+    gone=$(sed -n 3p "$E2E_TMP/window")
     [ -n "$shown" ] || fail "$what: the window never showed"
-    t0=$(awk -v a="$sent" -v b="$shown" 'BEGIN { printf "%.6f", (a > b ? a : b) }')
-    e2e_check_end "$what, from the window" "$t0" "$limit"
-    echo "  ($(awk -v a="$sent" -v b="$E2E_ENDED" 'BEGIN { printf "%.2f", b - a }') s after the signal)"
+    [ -n "$gone" ] || fail "$what: the window never went"
+    took=$(awk -v a="$sent" -v s="$shown" -v g="$gone" 'BEGIN { printf "%.2f", g - (a > s ? a : s) }')
+    [ "$E2E_CODE" = 0 ] || fail "$what: exit code $E2E_CODE"
+    [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "$what: no farewell"
+    awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t <= l) }' || fail "$what: the window went after $took s"
+    echo "$what: the window went in $took s; the process ended" \
+        "$(awk -v a="$sent" -v b="$E2E_ENDED" 'BEGIN { printf "%.2f", b - a }') s after the signal or key"
 }
 
 # Waits until the program has its own handler for the signal $1 (TERM,

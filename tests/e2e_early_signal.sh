@@ -4,8 +4,8 @@
 # it.  The moments: the very first, as the loader hands the process over
 # (sent by a preloaded library from its start-up, before that of any
 # library the program links), then 0.01 to 0.05 s after the program's
-# handler is in place.  The shipped build ends within 2 s of showing its
-# window; the sanitizer build runs the same table under the hang limit.
+# handler is in place.  The shipped build's window goes within 2 s of its
+# showing; the sanitizer build runs the same table under the hang limit.
 source "$(dirname "$0")/e2e.sh"
 
 PRELOAD="$E2E_HELPERS/preload_raise.so"
@@ -21,23 +21,23 @@ table() {
         rm -f "$E2E_TMP/raised"
         E2E_ENV=("PRELOAD_RAISE=$(kill -l "$sig")" "PRELOAD_RAISE_STAMP=$E2E_TMP/raised" "LD_PRELOAD=$PRELOAD"
             "ASAN_OPTIONS=${ASAN_OPTIONS:-}:verify_asan_link_order=0")
-        e2e_watch_shown
+        e2e_watch_window
         e2e_start "$E2E_RUN_DIR"
         E2E_ENV=()
         e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$build, $sig at the hand-over: still running"
         [ -s "$E2E_TMP/raised" ] || fail "$build, $sig at the hand-over: the preloaded library sent nothing"
-        e2e_check_shown_end "$build, $sig at the hand-over" "$(cat "$E2E_TMP/raised")" "$limit"
+        e2e_check_gone "$build, $sig at the hand-over" "$(cat "$E2E_TMP/raised")" "$limit"
     done
     for sig in TERM INT; do
         for at in 0.01 0.02 0.03 0.04 0.05; do
-            e2e_watch_shown
+            e2e_watch_window
             e2e_start "$E2E_RUN_DIR"
             e2e_wait_handler "$sig"
             sleep "$at"
             local t0=$EPOCHREALTIME
             kill "-$sig" "$E2E_PID"
             e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$build, $sig at $at s: still running"
-            e2e_check_shown_end "$build, $sig at $at s" "$t0" "$limit"
+            e2e_check_gone "$build, $sig at $at s" "$t0" "$limit"
         done
     done
 }

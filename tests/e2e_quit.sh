@@ -2,9 +2,9 @@
 # and whenever it comes: SIGTERM before the window shows, and SIGTERM,
 # Escape and the close box during the first paced wait and after some
 # frames, at 60, 0.0001 and 1e-30 frames a second.  Each ends with the
-# farewell and exit 0, the shipped build within 2 s of the signal or key
-# (of its window, for the signal that came before it); the sanitizer build
-# runs the same table under the hang limit.
+# farewell and exit 0; the shipped build's window goes within 2 s of the
+# signal or key (of its showing, for the signal that came before it); the
+# sanitizer build runs the same table under the hang limit.
 # Without a display that shows windows the program says so and stops; the
 # files it reads, given as named pipes, are refused without blocking it.
 source "$(dirname "$0")/e2e.sh"
@@ -44,19 +44,21 @@ table() {
         dir=$(rate_dir "$fps" "$build")
         # Before the window shows: only a signal can come, once the
         # program's handler is there to meet it.
-        e2e_watch_shown
+        e2e_watch_window
         e2e_start "$dir"
         e2e_wait_handler TERM
         end_by TERM ""
         e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$build, Fps $fps, TERM before the window: still running"
-        e2e_check_shown_end "$build, Fps $fps, TERM before the window" "$SENT_AT" "$limit"
+        e2e_check_gone "$build, Fps $fps, TERM before the window" "$SENT_AT" "$limit"
         for moment in "first wait:0.3" "after frames:1.5"; do
             for way in TERM Escape close; do
+                e2e_watch_window
                 e2e_start "$dir"
                 id=$(e2e_window 40) || fail "$build, Fps $fps: no window"
                 sleep "${moment#*:}"
                 end_by "$way" "$id"
-                e2e_expect_end "$build, Fps $fps, $way at ${moment%:*}" "$SENT_AT" "$limit"
+                e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$build, Fps $fps, $way at ${moment%:*}: still running"
+                e2e_check_gone "$build, Fps $fps, $way at ${moment%:*}" "$SENT_AT" "$limit"
             done
         done
     done
