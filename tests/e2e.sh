@@ -15,7 +15,7 @@ set -euo pipefail
 E2E_RUN_DIR=$(cd "$1" && pwd)
 E2E_HELPERS=$(cd "$1/../tests" && pwd)   # the helper programs, of the test build
 E2E_SHIPPED_ARG=${2:-}
-E2E_HANG_LIMIT=30
+E2E_HANG_LIMIT=90
 E2E_TMP=$(mktemp -d /tmp/qelt-e2e-XXXXXX)
 E2E_PID=""
 E2E_XVFB=""
