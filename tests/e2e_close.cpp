@@ -1,11 +1,14 @@
 // Clicks a window's close box the way a window manager does: sends the
-// window the WM_DELETE_WINDOW message of the ICCCM.  Used by the end-to-end
-// tests, which run without a window manager.
+// window the WM_DELETE_WINDOW message of the ICCCM, and prints the moment
+// the message went, in seconds since the epoch (as bash's EPOCHREALTIME
+// gives them), so that a test times from then, not from this program's
+// start.  Used by the end-to-end tests, which run without a window manager.
 //   e2e_close <window id>
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -27,6 +30,9 @@ int main(int argc, char** argv) {
     ev.xclient.data.l[1] = CurrentTime;
     XSendEvent(dpy, w, False, NoEventMask, &ev);
     XFlush(dpy);
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("%lld.%06ld\n", (long long)now.tv_sec, now.tv_nsec / 1000);
     XCloseDisplay(dpy);
     return 0;
 }

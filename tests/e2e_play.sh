@@ -127,7 +127,7 @@ expect_farewell "escape at the prompt"
 
 start "close box in the game"
 to_game "close box in the game"
-"$CLOSE" "$id" || fail "could not send the close message"
+"$CLOSE" "$id" >/dev/null || fail "could not send the close message"
 expect_farewell "close box in the game"
 
 start "SIGTERM in the game"

@@ -31,7 +31,7 @@ end_by() {
     case $1 in
         TERM | INT) SENT_AT=$EPOCHREALTIME; kill "-$1" "$E2E_PID" ;;
         Escape) e2e_keys "$2" Escape; SENT_AT=$E2E_KEYS_AT ;;
-        close) SENT_AT=$EPOCHREALTIME; "$CLOSE" "$2" || fail "could not send the close message" ;;
+        close) SENT_AT=$("$CLOSE" "$2") || fail "could not send the close message" ;;
     esac
 }
 
