@@ -75,6 +75,10 @@ to_game() {
     expect "$1" title "$1-title"
     e2e_keys "$id" Return
     expect "$1" explanation "$1-explain" "$E2E_TMP/$1-title.png"
+    # The picture of the explanation itself, for comparing: the first that
+    # differed from the title may be a frame between the two screens.
+    sleep 1
+    e2e_shot "$id" "$E2E_TMP/$1-explain.png"
     e2e_keys "$id" Return
     expect "$1" game "$1-game"
 }
