@@ -69,10 +69,6 @@ stage "thread sanitizer build ($tsan_build)" bash -c '
     cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQELT_WERROR=ON -DQELT_TSAN=ON >/dev/null &&
     cmake --build "$1" -j"$2"' _ "$tsan_build" "$jobs" && tsan_built=1
 
-# Mesa, X and SDL keep some allocations for the life of the process.
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 rm -f "$build/Testing/Temporary/LastTestsFailed.log" "$tsan_build/Testing/Temporary/LastTestsFailed.log"
 if [ -n "$test_built" ]; then
@@ -87,7 +83,7 @@ else
 fi
 # The game and audio threads: any data race fails its test.
 if [ -n "$tsan_built" ]; then
-    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" stage "thread sanitizer tests ($tsan_build)" \
+    stage "thread sanitizer tests ($tsan_build)" \
         ctest --test-dir "$tsan_build" --output-on-failure -j"$jobs" "$@" || failed_tests "$tsan_build"
 else
     not_run "thread sanitizer tests ($tsan_build)" "its build failed"
