@@ -2,20 +2,21 @@
 // (the game, the tools, the test programs and their helpers), so that a
 // program behaves the same whether ./test.sh, ctest or a user at a shell
 // starts it.  The runtime asks for these hooks as it starts; a setting in
-// the environment (ASAN_OPTIONS and the like) still overrides them.
+// the environment (ASAN_OPTIONS and the like) still overrides them.  Each
+// is weak, so that a test program may set its own (test_bitmap does).
 
-extern "C" {
+#define QELT_SANITIZER_HOOK extern "C" [[gnu::weak]] const char*
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leaks are looked for at exit; an error ends the program with its report
 // rather than a core dump.
-const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
+QELT_SANITIZER_HOOK __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
 
-const char* __lsan_default_options() { return "print_suppressions=0"; }
+QELT_SANITIZER_HOOK __lsan_default_options() { return "print_suppressions=0"; }
 
 // Libraries that keep allocations for the life of the process: Mesa, X,
 // D-Bus (which SDL's start-up loads) and SDL itself.
-const char* __lsan_default_suppressions() {
+QELT_SANITIZER_HOOK __lsan_default_suppressions() {
     return "leak:libGLX_mesa\n"
            "leak:libGLX\n"
            "leak:libGL.so\n"
@@ -31,12 +32,10 @@ const char* __lsan_default_suppressions() {
 
 // The address sanitizer build also carries the undefined-behaviour
 // sanitizer: any of its reports stops the program, with the stack.
-const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+QELT_SANITIZER_HOOK __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 #endif
 
 #if defined(__SANITIZE_THREAD__)
 // A data race stops the program; a deadlock report shows both stacks.
-const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
+QELT_SANITIZER_HOOK __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
 #endif
-
-}  // extern "C"
