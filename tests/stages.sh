@@ -35,7 +35,7 @@ for c in "${cases[@]}"; do
     printf '%s\n' "${failures[@]}" >>"$tmp/out"
     got=pass
     [ "$code" = 0 ] || got=fail
-    what="$args, a run of no test an $none: $got"
+    what="$args (no test found: $none): $got"
     if [ "$got" != "$want" ]; then
         echo "FAIL: $what, not $want" >&2
         bad=1
