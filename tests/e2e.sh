@@ -123,6 +123,7 @@ fail() {
 E2E_ENV=()
 e2e_start() {
     local dir=$1
+    [ -x "$E2E_HELPERS/e2e_stamp" ] || fail "no $E2E_HELPERS/e2e_stamp"
     if [ -n "$E2E_STAMP" ]; then e2e_end "$E2E_STAMP"; fi
     : >"$E2E_TMP/stdout"
     : >"$E2E_TMP/stamps"
