@@ -49,6 +49,9 @@ int main() {
         if (!main_Active()) break;
         if (!PutReplay()) break;
     }
+    // Out now, before the teardown and the libraries' exit handlers: to a
+    // file or a pipe the output is held in a buffer until the exit.
     std::puts("See you again!");
+    std::fflush(stdout);
     return 0;
 }

@@ -8,8 +8,10 @@
 # Every stage runs, whatever failed before it (a stage whose build failed
 # is reported as not run); at the end each failed stage is listed with its
 # failed tests, and the exit code is 1.
-# Arguments go to ctest (for example: -R Machine); QELT_JOBS sets how many
-# jobs build and test at once (all processors by default).
+# Arguments go to ctest (for example: -R Machine); arguments that match no
+# test of the sanitizer build fail its stage (the thread sanitizer build,
+# which has few tests, may match none and says so).  QELT_JOBS sets how
+# many jobs build and test at once (all processors by default).
 set -uo pipefail
 cd "$(dirname "$0")"
 
@@ -18,35 +20,7 @@ build=${QELT_TEST_BUILD:-build/test}
 tsan_build=${QELT_TSAN_BUILD:-build/tsan}
 release_build=${QELT_RELEASE_BUILD:-build/release}
 
-failures=()   # one line per failed stage
-# Runs the stage $1, the command $2...; a failure is noted, and the result
-# is the command's.
-stage() {
-    local name=$1 t0=$EPOCHREALTIME code=0
-    shift
-    echo "=== $name"
-    "$@" || code=$?
-    local secs
-    secs=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }')
-    if [ "$code" = 0 ]; then
-        echo "=== $name: passed in $secs s"
-    else
-        echo "=== $name: FAILED (exit code $code) in $secs s"
-        failures+=("$name: exit code $code")
-    fi
-    return "$code"
-}
-# A stage that cannot run: $1, because $2.
-not_run() {
-    echo "=== $1: not run: $2"
-    failures+=("$1: not run: $2")
-}
-# The tests ctest found failing in the build directory $1, for the report.
-failed_tests() {
-    local list="$1/Testing/Temporary/LastTestsFailed.log"
-    [ -s "$list" ] && failures+=("  failed tests: $(sed 's/^[0-9]*://' "$list" | paste -sd ' ')")
-    rm -f "$list"
-}
+source scripts/stages.sh   # stage, not_run, ctest_stage and the failures
 
 stage "packages" scripts/deps.sh
 # Only for bench_z80ex: without it that benchmark is not built.
@@ -75,16 +49,22 @@ if [ -n "$test_built" ]; then
     [ -n "$release_built" ] || echo "(the shipped build failed: the tests that run it fail)"
     # -noreset: the server stays as it is between test programs (a reset
     # when the last client leaves may turn away one that connects
-    # meanwhile).
-    stage "tests ($build, under a virtual X display)" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-        ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@" || failed_tests "$build"
+    # meanwhile).  Arguments that match no test there fail: nothing would
+    # have been tested.
+    ctest_stage "tests ($build, under a virtual X display)" "$build" error \
+        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+        ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@"
 else
     not_run "tests ($build)" "its build failed"
 fi
-# The game and audio threads: any data race fails its test.
+# The game and audio threads: any data race fails its test.  That build has
+# only the sound and audio tests and the played program: a filter may match
+# none of them, but without one it must find its tests.
 if [ -n "$tsan_built" ]; then
-    stage "thread sanitizer tests ($tsan_build)" \
-        ctest --test-dir "$tsan_build" --output-on-failure -j"$jobs" "$@" || failed_tests "$tsan_build"
+    tsan_none=error
+    [ $# = 0 ] || tsan_none=ignore
+    ctest_stage "thread sanitizer tests ($tsan_build)" "$tsan_build" "$tsan_none" \
+        ctest --test-dir "$tsan_build" --output-on-failure -j"$jobs" "$@"
 else
     not_run "thread sanitizer tests ($tsan_build)" "its build failed"
 fi

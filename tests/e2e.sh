@@ -6,10 +6,10 @@
 # windows by then.  A failure prints what the test saw.
 #
 # A limit that is a promise to the user (a quit within 2 s) is checked on
-# the shipped build, timed from the signal or key to the exit: the
-# sanitizer build's own start-up and its leak check at exit take seconds of
-# their own on a loaded machine.  The sanitizer build runs the same cases
-# with E2E_HANG_LIMIT, which only tells a hang from an end.
+# the shipped build, timed from the signal or key: the sanitizer build's
+# own start-up and its leak check at exit take seconds of their own on a
+# loaded machine.  The sanitizer build runs the same cases with
+# E2E_HANG_LIMIT, which only tells a hang from an end.
 set -euo pipefail
 
 E2E_RUN_DIR=$(cd "$1" && pwd)
@@ -20,6 +20,7 @@ E2E_TMP=$(mktemp -d /tmp/qelt-e2e-XXXXXX)
 E2E_PID=""
 E2E_XVFB=""
 E2E_WATCH=""
+E2E_STAMP=""
 
 # Ends a process of ours: the end signal, then, if it has not answered
 # within two seconds, the kill; waits for it either way.
@@ -37,6 +38,7 @@ e2e_end() {
 e2e_cleanup() {
     if [ -n "$E2E_PID" ]; then e2e_end "$E2E_PID"; fi
     if [ -n "$E2E_WATCH" ]; then e2e_end "$E2E_WATCH"; fi
+    if [ -n "$E2E_STAMP" ]; then e2e_end "$E2E_STAMP"; fi
     if [ -n "$E2E_XVFB" ]; then e2e_end "$E2E_XVFB"; fi
     rm -rf "$E2E_TMP"
 }
@@ -112,15 +114,25 @@ fail() {
 
 # Starts the program with the working directory $1; its standard output and
 # error go to $E2E_TMP/stdout and $E2E_TMP/stderr, its sound to
-# $E2E_TMP/audio.raw (SDL's disk driver: signed 16-bit mono samples).
+# $E2E_TMP/audio.raw (SDL's disk driver: signed 16-bit mono samples).  Its
+# standard output goes through a pipe to e2e_stamp, which writes the file
+# as it comes and each line with the moment it came to $E2E_TMP/stamps.
 # SIGINT reaches it as from a terminal: a shell without job control has
 # its background commands ignore it.  The words of the array E2E_ENV
 # (arguments of env: NAME=value, -u NAME) change its environment alone.
 E2E_ENV=()
 e2e_start() {
     local dir=$1
+    [ -x "$E2E_HELPERS/e2e_stamp" ] || fail "no $E2E_HELPERS/e2e_stamp"
+    if [ -n "$E2E_STAMP" ]; then e2e_end "$E2E_STAMP"; fi
+    : >"$E2E_TMP/stdout"
+    : >"$E2E_TMP/stamps"
+    rm -f "$E2E_TMP/stdout.pipe"
+    mkfifo "$E2E_TMP/stdout.pipe"
+    "$E2E_HELPERS/e2e_stamp" "$E2E_TMP/stdout" "$E2E_TMP/stamps" <"$E2E_TMP/stdout.pipe" &
+    E2E_STAMP=$!
     (cd "$dir" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw" \
-        exec env --default-signal=INT "${E2E_ENV[@]}" "$E2E_RUN_DIR/qelt" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr") &
+        exec env --default-signal=INT "${E2E_ENV[@]}" "$E2E_RUN_DIR/qelt" >"$E2E_TMP/stdout.pipe" 2>"$E2E_TMP/stderr") &
     E2E_PID=$!
 }
 
@@ -154,8 +166,11 @@ e2e_both_builds() {
 e2e_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }'; }
 
 # Waits up to $1 seconds (a whole number) for the program to end; its exit
-# code goes to E2E_CODE, the moment it was seen gone to E2E_ENDED.  (Not in
-# a command substitution: only this shell can wait.)
+# code goes to E2E_CODE, the moment it was seen gone to E2E_ENDED.  Its
+# output is then whole in $E2E_TMP/stdout and $E2E_TMP/stamps: e2e_stamp
+# ends at the end of the pipe, which is waited for up to 10 s more (a
+# process the program left behind might hold the pipe).  (Not in a command
+# substitution: only this shell can wait.)
 e2e_wait_exit() {
     local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
     while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
@@ -164,6 +179,14 @@ e2e_wait_exit() {
             E2E_CODE=0
             wait "$E2E_PID" || E2E_CODE=$?
             E2E_PID=""
+            if [ -n "$E2E_STAMP" ]; then
+                for _ in $(seq 1 500); do
+                    kill -0 "$E2E_STAMP" 2>/dev/null || break
+                    sleep 0.02
+                done
+                e2e_end "$E2E_STAMP"
+                E2E_STAMP=""
+            fi
             return 0
         fi
         sleep 0.02
@@ -200,18 +223,19 @@ e2e_until() {
     done
 }
 
-# The quits whose limit is a promise to the user are timed to the moment
-# the window goes, which is the end the user sees.  The process ends after
-# its libraries' exit handlers (Mesa joins its rasteriser and shader-cache
-# threads), which on a loaded machine take seconds of their own: its end
-# is waited for under the hang limit.  A signal that comes before the
-# window waits for it: the start-up goes on to its window, which on a
-# loaded machine takes seconds too, and the quit follows; such a quit is
-# timed from the moment the window showed.
+# The quits whose limit is a promise to the user are timed to two moments:
+# the window's going, which is the end the user sees, and the farewell,
+# which the program prints once its play loop has ended.  The process ends
+# after its teardown and its libraries' exit handlers (Mesa joins its
+# rasteriser and shader-cache threads), which on a loaded machine take
+# seconds of their own: its end is waited for under the hang limit.  A
+# signal that comes before the window waits for it: the start-up goes on
+# to its window, which on a loaded machine takes seconds too, and the quit
+# follows; such a quit is timed from the moment the window showed.
 # e2e_watch_window, before the program starts, watches the server for its
 # window; e2e_check_gone, once the program has ended, checks its end as
 # e2e_check_end does, with $3 seconds from the later of the moment $2 and
-# the window's showing to the window's going.
+# the window's showing to the window's going, and as many to the farewell.
 e2e_watch_window() {
     "$E2E_HELPERS/e2e_watch" >"$E2E_TMP/window" &
     E2E_WATCH=$!
@@ -221,7 +245,7 @@ e2e_watch_window() {
     done
 }
 e2e_check_gone() {
-    local what=$1 sent=$2 limit=$3 shown gone took
+    local what=$1 sent=$2 limit=$3 shown gone said from took told
     # The watcher ends as it sees the window go.
     for _ in $(seq 1 50); do
         kill -0 "$E2E_WATCH" 2>/dev/null || break
@@ -233,11 +257,16 @@ e2e_check_gone() {
     gone=$(sed -n 3p "$E2E_TMP/window")
     [ -n "$shown" ] || fail "$what: the window never showed"
     [ -n "$gone" ] || fail "$what: the window never went"
-    took=$(awk -v a="$sent" -v s="$shown" -v g="$gone" 'BEGIN { printf "%.2f", g - (a > s ? a : s) }')
+    said=$(sed -n 's/^\([0-9.]*\) See you again!$/\1/p' "$E2E_TMP/stamps" | tail -n 1)
+    from=$(awk -v a="$sent" -v s="$shown" 'BEGIN { printf "%.6f", (a > s ? a : s) }')
+    took=$(awk -v a="$from" -v g="$gone" 'BEGIN { printf "%.2f", g - a }')
     [ "$E2E_CODE" = 0 ] || fail "$what: exit code $E2E_CODE"
     [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "$what: no farewell"
+    [ -n "$said" ] || fail "$what: the farewell has no moment"
+    told=$(awk -v a="$from" -v f="$said" 'BEGIN { printf "%.2f", f - a }')
     awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t <= l) }' || fail "$what: the window went after $took s"
-    echo "$what: the window went in $took s; the process ended" \
+    awk -v t="$told" -v l="$limit" 'BEGIN { exit !(t <= l) }' || fail "$what: the farewell came after $told s"
+    echo "$what: the window went in $took s, the farewell came in $told s; the process ended" \
         "$(awk -v a="$sent" -v b="$E2E_ENDED" 'BEGIN { printf "%.2f", b - a }') s after the signal or key"
 }
 

@@ -4,8 +4,9 @@
 # it.  The moments: the very first, as the loader hands the process over
 # (sent by a preloaded library from its start-up, before that of any
 # library the program links), then 0.01 to 0.05 s after the program's
-# handler is in place.  The shipped build's window goes within 2 s of its
-# showing; the sanitizer build runs the same table under the hang limit.
+# handler is in place.  The shipped build's window goes, and its farewell
+# comes, within 2 s of its showing; the sanitizer build runs the same table
+# under the hang limit.
 source "$(dirname "$0")/e2e.sh"
 
 PRELOAD="$E2E_HELPERS/preload_raise.so"

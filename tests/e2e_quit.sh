@@ -2,9 +2,11 @@
 # and whenever it comes: SIGTERM before the window shows, and SIGTERM,
 # Escape and the close box during the first paced wait and after some
 # frames, at 60, 0.0001 and 1e-30 frames a second.  Each ends with the
-# farewell and exit 0; the shipped build's window goes within 2 s of the
-# signal or key (of its showing, for the signal that came before it); the
-# sanitizer build runs the same table under the hang limit.
+# farewell and exit 0; the shipped build's window goes, and its farewell
+# comes, within 2 s of the signal or key (of its showing, for the signal
+# that came before it); the sanitizer build runs the same table under the
+# hang limit.  A play loop held up after the quit fails that check; a
+# teardown held up after the farewell does not.
 # Without a display that shows windows the program says so and stops; the
 # files it reads, given as named pipes, are refused without blocking it.
 source "$(dirname "$0")/e2e.sh"
@@ -64,6 +66,55 @@ table() {
     done
 }
 e2e_both_builds table 2
+
+# --- A program held up after the quit ------------------------------------
+# The shipped build with tests/preload_hold.cpp, each way of ending: a play
+# loop that goes on for 3 s once the window has hidden fails the table's
+# check on its farewell (the window goes in time); a teardown held up for
+# 3 s after the farewell passes it, and the process ends that much later.
+HOLD="$E2E_HELPERS/preload_hold.so"
+[ -f "$HOLD" ] || fail "no $HOLD"
+sanitizer=$E2E_RUN_DIR
+E2E_RUN_DIR=$(cd "$E2E_SHIPPED_ARG" && pwd)
+dir=$(rate_dir 60 shipped)
+for held in loop teardown; do
+    hold=PRELOAD_HOLD_LOOP
+    [ "$held" = loop ] || hold=PRELOAD_HOLD_END
+    for way in "TERM before the window" TERM Escape close; do
+        what="shipped, Fps 60, $way, the $held held 3 s"
+        e2e_watch_window
+        E2E_ENV=("$hold=3" "LD_PRELOAD=$HOLD")
+        e2e_start "$dir"
+        E2E_ENV=()
+        if [ "$way" = "TERM before the window" ]; then
+            e2e_wait_handler TERM
+            end_by TERM ""
+        else
+            id=$(e2e_window 40) || fail "$what: no window"
+            sleep 1.5
+            end_by "$way" "$id"
+        fi
+        e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$what: still running"
+        # The check ends the test where it fails: here, in a subshell.
+        code=0
+        verdict=$(e2e_check_gone "$what" "$SENT_AT" 2 2>&1) || code=$?
+        e2e_end "$E2E_WATCH"
+        E2E_WATCH=""
+        line=$(grep -m 1 "^FAIL: " <<<"$verdict" || true)
+        if [ "$held" = loop ]; then
+            [ "$code" != 0 ] || fail "$what: the check passed: $verdict"
+            [[ "$line" == "FAIL: $what: the farewell came after "* ]] ||
+                fail "$what: not the farewell's failure: ${line:-$verdict}"
+            echo "$what: the check fails: ${line#FAIL: $what: }"
+        else
+            [ "$code" = 0 ] || fail "$what: the check failed: ${line:-$verdict}"
+            awk -v a="$SENT_AT" -v b="$E2E_ENDED" 'BEGIN { exit !(b - a >= 3) }' ||
+                fail "$what: the teardown was not held up: $verdict"
+            echo "$verdict"
+        fi
+    done
+done
+E2E_RUN_DIR=$sanitizer
 
 # The rest runs the sanitizer build, under the hang limit.
 LIMIT=$E2E_HANG_LIMIT

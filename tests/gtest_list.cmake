@@ -4,10 +4,14 @@
 # given.  The list is kept beside the build until the program changes.
 #
 # A program that cannot list its tests (it ended with an error: no display,
-# a server that turned it away) or lists none still counts: each of its
-# test suites, read from its source, becomes one test that runs the
-# program on that suite and so fails with the program's own message.  No
-# list is kept then, and the next ctest run asks the program again.
+# a server that turned it away, a listing beyond its time limit on a busy
+# machine) or lists none still counts: each of its test suites, read from
+# its source, becomes one test that runs the program on that suite and so
+# fails with the program's own message.  Such a test passes only when none
+# of the suite's tests failed and one passed, and counts as skipped only
+# when every one that ran was skipped (the test main's --whole_suite); a
+# run of no test fails.  No list is kept then, and the next ctest run asks
+# the program again.
 
 # Appends to `script` a test NAME running the program with ARGN, with the
 # properties in `common`.
@@ -41,9 +45,10 @@ function(qelt_list_tests)
     return()
   endif()
 
-  string(REPLACE ";" " " common "${arg_PROPERTIES}")
-  string(PREPEND common "WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==] "
-    "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] ")
+  string(REPLACE ";" " " properties "${arg_PROPERTIES}")
+  string(PREPEND properties "WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==] ")
+  # A test of one test is skipped when the program says it was.
+  set(common "${properties} SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
   execute_process(COMMAND "${arg_EXE}" --gtest_list_tests
     WORKING_DIRECTORY "${arg_WORKING_DIRECTORY}" TIMEOUT 60
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
@@ -70,6 +75,9 @@ function(qelt_list_tests)
 
   message(WARNING "${program} listed no tests (exit ${result}); each of its test suites runs as one test.\n"
     "Its output:\n${out}${err}")
+  # One skipped test must not hide the failures of the others in its suite:
+  # the program itself tells a suite whose every test was skipped.
+  set(common "${properties} SKIP_RETURN_CODE 77")
   # The suites of the source: TEST(Suite, ...) and TEST_F(Suite, ...).
   file(STRINGS "${arg_SOURCE}" heads REGEX "^TEST(_F)?\\([A-Za-z0-9_]+,")
   set(suites "")
@@ -79,10 +87,12 @@ function(qelt_list_tests)
   endforeach()
   list(REMOVE_DUPLICATES suites)
   foreach(suite IN LISTS suites)
-    qelt_list_add("${arg_NAME_PREFIX}${suite}.*" "--gtest_filter=${suite}.*")
+    qelt_list_add("${arg_NAME_PREFIX}${suite}.*" "--gtest_filter=${suite}.*" --gtest_also_run_disabled_tests
+      --whole_suite)
   endforeach()
   if(NOT suites)
-    qelt_list_add("${arg_NAME_PREFIX}${program}")  # then the whole program is the test
+    # Then the whole program is the test.
+    qelt_list_add("${arg_NAME_PREFIX}${program}" --gtest_also_run_disabled_tests --whole_suite)
   endif()
   cmake_language(EVAL CODE "${script}")
 endfunction()

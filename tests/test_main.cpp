@@ -11,10 +11,17 @@
 // display, a server that turns the connection away).  So the first handler
 // is registered by a pre-initialisation function, which the loader runs
 // before any static initialiser of the program.
+//
+// --whole_suite: the run stands for a whole test suite, as ctest runs each
+// suite of a program that could not list its tests (tests/gtest_list.cmake).
+// It passes only when no test failed and one passed; when every test that
+// ran was skipped it exits with kAllSkipped, which ctest is told to count as
+// skipped; a run of no test fails.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +29,8 @@ namespace {
 pid_t g_testPid;        // the process that runs the tests
 bool g_mainGuarded;     // main has registered test_main_ExitGuard
 bool g_testsFinished;   // RUN_ALL_TESTS has returned
+
+constexpr int kAllSkipped = 77;  // the exit code of a whole suite whose every test was skipped
 
 // Registered first, so it runs last: after the static destructors, which
 // is why it touches nothing of GoogleTest.  Acts only for an exit that
@@ -60,9 +69,18 @@ void test_main_ExitGuard() {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    bool wholeSuite = false;
+    for (int i = 1; i < argc; i++)
+        if (std::strcmp(argv[i], "--whole_suite") == 0) wholeSuite = true;
     std::atexit(test_main_ExitGuard);
     g_mainGuarded = true;
     int result = RUN_ALL_TESTS();
     g_testsFinished = true;
-    return result;
+    if (!wholeSuite || result != 0) return result;
+    const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
+    if (unit->test_to_run_count() == 0) {
+        std::fprintf(stderr, "\nFAILED: no test of the suite ran\n");
+        return 1;
+    }
+    return unit->successful_test_count() == 0 && unit->skipped_test_count() > 0 ? kAllSkipped : 0;
 }
