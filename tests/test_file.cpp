@@ -299,7 +299,7 @@ std::string SetAttribute(const std::string& path, const char* name, const std::s
 }
 
 // Why a row cannot run when the tests do not run as root.
-const char* const kNeedsRoot = "needs root, to give files to other users and to act as them";
+const char* const kNeedsRoot = "needs root, to act as other users and see what they cannot";
 
 // Whether the user uid, in the group gid and no other, may open path for
 // writing.
@@ -721,7 +721,10 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         {"the saver's own file of a group he is not in", "w/g", "w/g", 0, true, NEW, IN_PLACE, 0664,
          theirs("w/g", 0664, kNobody, 4321)},
         {"the saver's own file with an attribute he cannot read", "w/m", "w/m", 0, true, NEW, IN_PLACE, 0200,
-         mine("w/m", 0200, "user.note")},
+         [mine](Area& a) -> std::string {
+             if (geteuid() != 0) return kNeedsRoot;  // to read the file afterwards
+             return mine("w/m", 0200, "user.note")(a);
+         }},
 
         // As many links as the kernel follows; nothing but a regular file is
         // opened.
