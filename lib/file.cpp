@@ -232,10 +232,10 @@ Beside file_SaveBeside(const Target& t, const char* pBuf, int lenBuf) {
 }
 
 // Writes over the file itself (a new name is made here), every result
-// checked.  The size limit is checked and the room for the new length made
-// before the first byte is written, so that a save that cannot be whole
-// fails with the old file as it was, its length too.  The permission bits a
-// write cleared come back where the user may set them.
+// checked.  The room for the new length is made before the first byte is
+// written, so that a save that cannot be whole fails with the old file as
+// it was, its length too.  The permission bits a write cleared come back
+// where the user may set them.
 bool file_SaveInPlace(Target* pt, const char* pBuf, int lenBuf) {
     const Target& t = *pt;
     bool made = t.fd < 0;
@@ -243,8 +243,10 @@ bool file_SaveInPlace(Target* pt, const char* pBuf, int lenBuf) {
     pt->fd = -1;  // closed here
     if (fd < 0) return false;
     off_t oldLen = made ? 0 : t.st.st_size;
-    struct rlimit lim;
-    bool ok = getrlimit(RLIMIT_FSIZE, &lim) == 0 && (lim.rlim_cur == RLIM_INFINITY || rlim_t(lenBuf) <= lim.rlim_cur);
+    bool ok = true;
+    // The room is made past the old length only: where the filesystem
+    // cannot reserve blocks, the C library writes into each new one, and a
+    // failure part way may have lengthened the file, which is cut back.
     if (ok && lenBuf > oldLen && posix_fallocate(fd, oldLen, lenBuf - oldLen) != 0) {
         struct stat st;
         if (fstat(fd, &st) == 0 && st.st_size != oldLen) (void)!ftruncate(fd, oldLen);
@@ -284,7 +286,16 @@ bool file_OpenTarget(const char* fname, Target* t) {
            t->st.st_ino == st.st_ino && flags >= 0 && fcntl(t->fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
+// Whether the process may write a file of len bytes.  Checked before any
+// write, so that a save over the limit fails before it touches the old
+// file, and without the signal that a write past the limit raises.
+bool file_FitsSizeLimit(int len) {
+    struct rlimit lim;
+    return getrlimit(RLIMIT_FSIZE, &lim) == 0 && (lim.rlim_cur == RLIM_INFINITY || rlim_t(len) <= lim.rlim_cur);
+}
+
 }  // namespace
+
 
 FILE* file_OpenRegular(const char* fname, const char* mode) {
     // A named pipe would block the open until a writer came, a device may
@@ -308,7 +319,7 @@ FILE* file_OpenRegular(const char* fname, const char* mode) {
 
 bool file_Save(const char* fname, char* pBuf, int lenBuf) {
     Target t;
-    bool ok = fname && lenBuf >= 0 && file_OpenTarget(fname, &t);
+    bool ok = fname && lenBuf >= 0 && file_FitsSizeLimit(lenBuf) && file_OpenTarget(fname, &t);
     if (ok) {
         // A file of several names is written over, so that every name keeps
         // seeing it.

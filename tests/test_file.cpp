@@ -221,6 +221,7 @@ struct Area {
     std::string newBytes = std::string(50000, 'n');
     gid_t group = 0;      // a group of the saver's besides his own; 0: none
     bool asRoot = false;  // the saver stays root
+    bool limitSignal = false;  // SIGXFSZ keeps its default action (ending the process)
     int reader = -1;      // a named pipe held open for reading through the save
     int watch = -1;       // inotify descriptor whose events the row's check reads
     // Runs as root once the saver's process number is known, before it saves.
@@ -453,7 +454,7 @@ void RunSaveRow(const SaveCase& c, const std::string& root) {
             if (setgroups(a.group ? 1 : 0, groups) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
         }
         if (c.limit) {
-            std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+            if (!a.limitSignal) std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
             struct rlimit lim = {rlim_t(c.limit), rlim_t(c.limit)};
             if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(3);
         }
@@ -542,7 +543,8 @@ std::string NotOpened(const Area& a) {
 
 // Saves in every situation a user meets.  Each row runs in a child process
 // of its own (see RunSaveRow), with the umask 022 and, where the row says,
-// a limit on the size of the files the saver writes.  A save that succeeds
+// a limit on the size of the files the saver writes (its signal ignored,
+// so that a write past it fails, unless the row says otherwise).  A save that succeeds
 // leaves exactly the new bytes under the name and prints nothing; one that
 // fails prints the name's "File error" line and leaves the old file as it
 // was, its bytes and length whole.  Either way the file keeps its owner,
@@ -631,6 +633,11 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         {"the saver's own file", "w/m", "w/m", 0, true, NEW, BESIDE, 0640, mine("w/m", 0640)},
         {"the saver's own file, the size limit hit part way", "w/m", "w/m", 8192, false, OLD, EITHER, 0640,
          mine("w/m", 0640)},
+        {"the saver's own file, the size limit hit, its signal not ignored", "w/m", "w/m", kLimit, false, OLD, EITHER, 0640,
+         [mine](Area& a) -> std::string {
+             a.limitSignal = true;
+             return mine("w/m", 0640)(a);
+         }},
         {"the saver's own 6755 file", "w/m", "w/m", 0, true, NEW, BESIDE, 06755, mine("w/m", 06755)},
         {"the saver's own 6755 file of two names", "w/m", "w/m", 0, true, NEW, IN_PLACE, 06755,
          [mine](Area& a) -> std::string {
@@ -692,6 +699,11 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         {"every name for a new file taken, the size limit hit", "w/t", "w/t", kLimit, false, OLD, EITHER, 0644,
          planted},
         {"a file of two names, the size limit hit", "w/a", "w/b", kLimit, false, OLD, EITHER, 0666},
+        {"a file of two names, the size limit hit, its signal not ignored", "w/a", "w/b", kLimit, false, OLD, EITHER, 0666,
+         [](Area& a) -> std::string {
+             a.limitSignal = true;
+             return "";
+         }},
 
         // Where a new file cannot be what the old one was, or cannot take
         // its place, the file is written over.
