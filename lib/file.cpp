@@ -1,13 +1,17 @@
 #include "file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace File {
@@ -56,14 +60,19 @@ bool file_LoadInto(const char* fname, const char* mode, char* pBuf, int lenBuf, 
     return true;
 }
 
+// As many symbolic links as the kernel follows in one name.
+constexpr int kMaxLinks = 40;
+
 // The file that fname stands for once its symbolic links are followed, so
 // that a save through a link replaces the file it names and leaves the link
-// a link.  False for a loop of links or one too long to follow.
+// a link.  False for a loop of links or a chain longer than the kernel
+// follows.
 bool file_FollowLinks(const char* fname, std::string* path) {
     *path = fname;
-    for (int depth = 0; depth < 40; ++depth) {
+    for (int followed = 0;; ++followed) {
         struct stat st;
         if (lstat(path->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (followed == kMaxLinks) return false;
         char target[PATH_MAX];
         ssize_t n = readlink(path->c_str(), target, sizeof target);
         if (n <= 0 || size_t(n) >= sizeof target) return false;
@@ -77,83 +86,216 @@ bool file_FollowLinks(const char* fname, std::string* path) {
             *path += target;
         }
     }
-    return false;
 }
 
-// An existing name is saved over only when it is a regular file that may be
-// written.  The open does not block (a named pipe with no reader refuses
-// it) and truncates nothing.
-bool file_CanWrite(const std::string& path) {
-    int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    close(fd);
-    return regular;
+// Fills *out by a call that tells the size it needs when given none, as
+// the extended-attribute calls do; asks again when the size grew between.
+template <typename Call>
+bool file_Fetch(std::string* out, Call call) {
+    for (;;) {
+        ssize_t n = call(nullptr, 0);
+        if (n < 0) return false;
+        out->resize(size_t(n));
+        if (n == 0) return true;
+        n = call(&(*out)[0], out->size());
+        if (n >= 0) {
+            out->resize(size_t(n));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
 }
 
-// Writes every byte, through short writes.
-bool file_WriteAll(int fd, const char* p, int len) {
-    size_t left = size_t(len);
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= size_t(n);
+// The names of a file's extended attributes; false when they cannot be
+// listed.
+bool file_AttributeNames(int fd, std::vector<std::string>* names) {
+    std::string list;
+    names->clear();
+    if (!file_Fetch(&list, [fd](char* p, size_t n) { return flistxattr(fd, p, n); })) {
+        return errno == ENOTSUP;  // a filesystem without them: there are none
+    }
+    // Each name ends in a zero byte.
+    for (size_t i = 0; i < list.size(); i += names->back().size() + 1) names->push_back(&list[i]);
+    return true;
+}
+
+// Gives the new file every extended attribute of the old one, an ACL among
+// them, and drops those it got of its own (a folder's default ACL), so it
+// carries what the old one carried; false when any of that cannot be done.
+bool file_CopyAttributes(int from, int to) {
+    std::vector<std::string> names, own;
+    if (!file_AttributeNames(from, &names) || !file_AttributeNames(to, &own)) return false;
+    for (const std::string& name : own) {
+        if (std::find(names.begin(), names.end(), name) == names.end() && fremovexattr(to, name.c_str()) != 0)
+            return false;
+    }
+    for (const std::string& name : names) {
+        std::string value;
+        const char* n = name.c_str();
+        if (!file_Fetch(&value, [from, n](char* p, size_t size) { return fgetxattr(from, n, p, size); }) ||
+            fsetxattr(to, n, value.data(), value.size(), 0) != 0)
+            return false;
     }
     return true;
 }
 
-// Writes the bytes to a new file in path's directory and, once all of them
-// are on disk, renames it over path; the saved file keeps the old one's
-// owner, where it may, and its permission bits (old is null for a new file,
-// which gets the usual mode under the umask).  1 when saved, 0 when it
-// failed (the new file is removed, the old one untouched), -1 when no file
-// could be made in that directory.
-int file_SaveBeside(const std::string& path, const struct stat* old, const char* pBuf, int lenBuf) {
-    size_t slash = path.rfind('/');
-    std::string tmp = path;
-    tmp.insert(slash == std::string::npos ? 0 : slash + 1, ".");
-    size_t stem = tmp.size();
-    int fd = -1;
-    for (int i = 0; fd < 0 && i < 100; ++i) {
-        char tail[40];
-        std::snprintf(tail, sizeof tail, ".%ld-%d~", long(getpid()), i);
-        tmp.replace(stem, std::string::npos, tail);
-        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) return -1;
+// Writes every byte from the start of the file, through short writes.
+bool file_WriteAll(int fd, const char* p, int len) {
+    size_t done = 0;
+    while (done < size_t(len)) {
+        ssize_t n = pwrite(fd, p + done, size_t(len) - done, off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
     }
-    if (fd < 0) return -1;
-    bool ok = true;
-    if (old) {
-        // The old owner and group where the user may give them (root may,
-        // or a member of the group); otherwise the file is the user's, as
-        // any file he makes.  The bits come after, as a change of owner
-        // clears the set-id bits.
-        bool given = fchown(fd, old->st_uid, old->st_gid) == 0 || fchown(fd, uid_t(-1), old->st_gid) == 0;
-        (void)given;
-        ok = fchmod(fd, old->st_mode & 07777) == 0;
-    }
-    ok = ok && file_WriteAll(fd, pBuf, lenBuf) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(tmp.c_str());
-    return ok ? 1 : 0;
+    return true;
 }
 
-// Writes over the file itself, every result checked: the old bytes are
-// kept beyond what was written, up to the truncation at the end.
-bool file_SaveInPlace(const std::string& path, const char* pBuf, int lenBuf) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+// The file a save writes: its directory, open so that every name made in
+// it is short whatever the length of the path, its name there, and the
+// file already under that name.
+struct Target {
+    int dir = -1;      // the directory (O_PATH)
+    std::string name;  // the file's name in dir
+    int fd = -1;       // the file under that name, open for writing; -1: none yet
+    struct stat st {};  // that file, as opened
+};
+
+// What became of a save that wrote beside the old file.
+enum class Beside {
+    SAVED,     // the new file took the old one's place
+    FAILED,    // it could not be written; it is removed, the old file untouched
+    IN_PLACE,  // the new file could not be made, or could not be what the
+               // old one was; it is removed: the file is written over instead
+};
+
+// Why a new file cannot be made in a directory: it takes none from this
+// user, it has no room or inode left, or every name tried was taken.
+bool file_NoNewFile(int err) {
+    return err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT || err == EEXIST;
+}
+
+// Why a rename over the old file is refused while the file itself may be
+// written: a sticky directory, a file that is a mount point, another
+// filesystem.
+bool file_RenameRefused(int err) { return err == EPERM || err == EACCES || err == EBUSY || err == EXDEV; }
+
+// Makes the new file in the target's directory, hidden and marked as the
+// save's own: the name with this process's number and a count, or a short
+// name where that would not fit.  Mode 0600 while it is written over an old
+// file (its own bits come at the end), 0666 under the umask for a new name.
+int file_CreateBeside(const Target& t, std::string* tmp) {
+    long nameMax = fpathconf(t.dir, _PC_NAME_MAX);
+    if (nameMax <= 0) nameMax = NAME_MAX;
+    for (int i = 0; i < 100; ++i) {
+        char tail[48];
+        std::snprintf(tail, sizeof tail, ".%ld-%d~", long(getpid()), i);
+        *tmp = "." + t.name + tail;
+        if (long(tmp->size()) > nameMax) {
+            std::snprintf(tail, sizeof tail, ".qelt-%ld-%d~", long(getpid()), i);
+            *tmp = tail;
+        }
+        int fd = openat(t.dir, tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, t.fd >= 0 ? 0600 : 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes the bytes to a new file in the target's directory and, once all
+// of them are on disk, renames it over the name.  Over an old file, the new
+// one takes its owner and group, its extended attributes and last its
+// permission bits, set-id bits among them (a write clears those); where any
+// of that cannot be had, or the rename is refused, the file is written in
+// place instead.
+Beside file_SaveBeside(const Target& t, const char* pBuf, int lenBuf) {
+    std::string tmp;
+    int fd = file_CreateBeside(t, &tmp);
+    if (fd < 0) return file_NoNewFile(errno) ? Beside::IN_PLACE : Beside::FAILED;
+    const struct stat* old = t.fd >= 0 ? &t.st : nullptr;
+    Beside got = Beside::SAVED;
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && file_WriteAll(fd, pBuf, lenBuf) &&
-              ftruncate(fd, lenBuf) == 0 && fsync(fd) == 0;
-    return close(fd) == 0 && ok;
+    if (old && (fstat(fd, &st) != 0 || st.st_uid != old->st_uid || st.st_gid != old->st_gid) &&
+        fchown(fd, old->st_uid, old->st_gid) != 0)
+        got = Beside::IN_PLACE;  // the user may not give it the old owner and group
+    if (got == Beside::SAVED && !file_WriteAll(fd, pBuf, lenBuf)) got = Beside::FAILED;
+    if (got == Beside::SAVED && old &&
+        (!file_CopyAttributes(t.fd, fd) || fchmod(fd, old->st_mode & 07777) != 0 || fstat(fd, &st) != 0 ||
+         (st.st_mode & 07777) != (old->st_mode & 07777)))
+        got = Beside::IN_PLACE;
+    if (got == Beside::SAVED && fsync(fd) != 0) got = Beside::FAILED;
+    if (close(fd) != 0 && got == Beside::SAVED) got = Beside::FAILED;
+    if (got == Beside::SAVED && renameat(t.dir, tmp.c_str(), t.dir, t.name.c_str()) != 0)
+        got = file_RenameRefused(errno) ? Beside::IN_PLACE : Beside::FAILED;
+    if (got != Beside::SAVED) unlinkat(t.dir, tmp.c_str(), 0);
+    return got;
+}
+
+// Writes over the file itself (a new name is made here), every result
+// checked.  The room for the new length is made before the first byte is
+// written, so that a save that cannot be whole fails with the old file as
+// it was, its length too.  The permission bits a write cleared come back
+// where the user may set them.
+bool file_SaveInPlace(Target* pt, const char* pBuf, int lenBuf) {
+    const Target& t = *pt;
+    bool made = t.fd < 0;
+    int fd = made ? openat(t.dir, t.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : t.fd;
+    pt->fd = -1;  // closed here
+    if (fd < 0) return false;
+    off_t oldLen = made ? 0 : t.st.st_size;
+    bool ok = true;
+    // The room is made past the old length only: where the filesystem
+    // cannot reserve blocks, the C library writes into each new one, and a
+    // failure part way may have lengthened the file, which is cut back.
+    if (ok && lenBuf > oldLen && posix_fallocate(fd, oldLen, lenBuf - oldLen) != 0) {
+        struct stat st;
+        if (fstat(fd, &st) == 0 && st.st_size != oldLen) (void)!ftruncate(fd, oldLen);
+        ok = false;
+    }
+    ok = ok && file_WriteAll(fd, pBuf, lenBuf) && ftruncate(fd, lenBuf) == 0;
+    struct stat st;
+    if (ok && !made && fstat(fd, &st) == 0 && st.st_mode != t.st.st_mode) {
+        (void)!fchmod(fd, t.st.st_mode & 07777);
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok && made) unlinkat(t.dir, t.name.c_str(), 0);
+    return ok;
+}
+
+// Opens the directory of the file that fname stands for and the regular
+// file there, if any.  Anything else under that name (a directory, a
+// named pipe, a device) is refused from its look, before any open.
+bool file_OpenTarget(const char* fname, Target* t) {
+    std::string path;
+    if (!file_FollowLinks(fname, &path)) return false;
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    t->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (t->name.empty()) return false;
+    t->dir = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (t->dir < 0) return false;
+    struct stat st;
+    if (fstatat(t->dir, t->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (!S_ISREG(st.st_mode)) return false;
+    // A name that has changed since the look is refused, and nothing waits.
+    t->fd = openat(t->dir, t->name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (t->fd < 0) return false;
+    int flags = fcntl(t->fd, F_GETFL);
+    return fstat(t->fd, &t->st) == 0 && S_ISREG(t->st.st_mode) && t->st.st_dev == st.st_dev &&
+           t->st.st_ino == st.st_ino && flags >= 0 && fcntl(t->fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// Whether the process may write a file of len bytes.  Checked before any
+// write, so that a save over the limit fails before it touches the old
+// file, and without the signal that a write past the limit raises.
+bool file_FitsSizeLimit(int len) {
+    struct rlimit lim;
+    return getrlimit(RLIMIT_FSIZE, &lim) == 0 && (lim.rlim_cur == RLIM_INFINITY || rlim_t(len) <= lim.rlim_cur);
 }
 
 }  // namespace
+
 
 FILE* file_OpenRegular(const char* fname, const char* mode) {
     // A named pipe would block the open until a writer came, a device may
@@ -176,24 +318,16 @@ FILE* file_OpenRegular(const char* fname, const char* mode) {
 }
 
 bool file_Save(const char* fname, char* pBuf, int lenBuf) {
-    std::string path;
-    bool ok = fname && lenBuf >= 0 && file_FollowLinks(fname, &path);
-    struct stat st;
-    bool exists = false;
+    Target t;
+    bool ok = fname && lenBuf >= 0 && file_FitsSizeLimit(lenBuf) && file_OpenTarget(fname, &t);
     if (ok) {
-        if (stat(path.c_str(), &st) == 0) {
-            exists = true;
-            ok = file_CanWrite(path);
-        } else {
-            ok = errno == ENOENT;  // a new file; its directory must exist
-        }
+        // A file of several names is written over, so that every name keeps
+        // seeing it.
+        Beside beside = t.fd >= 0 && t.st.st_nlink > 1 ? Beside::IN_PLACE : file_SaveBeside(t, pBuf, lenBuf);
+        ok = beside == Beside::SAVED || (beside == Beside::IN_PLACE && file_SaveInPlace(&t, pBuf, lenBuf));
     }
-    if (ok) {
-        // A file of several names is written through, so that every name
-        // keeps seeing it; so is one in a directory that takes no new file.
-        int beside = exists && st.st_nlink > 1 ? -1 : file_SaveBeside(path, exists ? &st : nullptr, pBuf, lenBuf);
-        ok = beside > 0 || (beside < 0 && file_SaveInPlace(path, pBuf, lenBuf));
-    }
+    if (t.fd >= 0) close(t.fd);
+    if (t.dir >= 0) close(t.dir);
     if (!ok) file_Error(fname ? fname : "");
     return ok;
 }

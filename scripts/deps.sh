@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool
   x11-apps imagemagick
+  e2fsprogs
 )
 optional=false
 if [ "${1:-}" = --optional ]; then

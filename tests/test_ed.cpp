@@ -18,6 +18,9 @@
 #include <type_traits>
 #include <vector>
 
+#include <csignal>
+#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1045,6 +1048,41 @@ TEST_F(EdFiles, AFailedSaveSaysSoAndTheDataStays) {
     EXPECT_EQ(Save(), "");
     EXPECT_TRUE(saved);
     EXPECT_EQ(ReadFile("a.bin"), "zAAA");
+}
+
+// However long the name (the editor takes up to 255 characters), a save
+// that fails part way, here at a size limit of 5,000 bytes, leaves the old
+// file whole and no other file beside it; the next save writes it.
+TEST_F(EdFiles, ALongNameKeepsTheOldFileWhenTheSaveFails) {
+    const std::string oldBytes(42000, 'o');
+    for (size_t length : {250, 255}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'n');
+        WriteFile(name, oldBytes);
+        Load(name);
+        EdProbe::SetCpos(ed, 0);  // a load leaves the cursor where it was
+        Type(ed, "z");
+        support::Outcome o = support::InChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+            struct rlimit lim = {5000, 5000};
+            if (setrlimit(RLIMIT_FSIZE, &lim) != 0) support::ExitChild(3);
+            support::ExitChild(ed.SaveFile() ? 0 : 1);
+        });
+        EXPECT_EQ(o.code, 1) << "0: saved; 3: no limit could be set";
+        EXPECT_EQ(o.out, "File error [" + name + "]\n");
+        EXPECT_TRUE(ReadFile(name) == oldBytes)
+            << "holds " << ReadFile(name).size() << " bytes starting " << ReadFile(name).substr(0, 4);
+        EXPECT_EQ(Save(), "");
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(ReadFile(name) == "z" + oldBytes);
+        std::vector<std::string> names;
+        DIR* dp = opendir(".");
+        ASSERT_NE(dp, nullptr);
+        while (dirent* e = readdir(dp)) names.push_back(e->d_name);
+        closedir(dp);
+        EXPECT_EQ(names.size(), 3u) << "only ., .. and the file";
+        ASSERT_EQ(std::remove(name.c_str()), 0);
+    }
 }
 
 TEST_F(EdFiles, TheLargestFileThatFits) {

@@ -1,14 +1,26 @@
 // Whole-file helpers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "file.h"
@@ -163,119 +175,606 @@ TEST_F(FileTest, FilesWithoutAUsableSizeFailTheLoads) {
     alarm(0);
 }
 
-// Saves in every situation a user meets, each in a child process that runs
-// as a user who owns none of the files (so that their permission bits
-// apply), with the umask 022 and, where the case says, a limit on the size
-// of the files it writes.  A save that succeeds leaves exactly the new
-// bytes under the name, prints nothing and leaves no other file behind; one
-// that fails prints the name's "File error" line and, wherever a new file
-// could be made beside the old one, leaves the old bytes whole.
-TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
-    const std::string oldBytes(100000, 'o');
-    const std::string newBytes(50000, 'n');
-    enum Kept { NEW, OLD, ANY };  // what the file the name stands for holds afterwards
-    struct Case {
-        const char* what;
-        const char* name;    // saved to, under the test's directory
-        const char* target;  // the file whose bytes are checked; null: none
-        long limit;          // RLIMIT_FSIZE during the save; 0 for none
-        bool saved;
-        Kept kept;
-        int mode;            // permission bits of the target afterwards; -1 unchecked
-    };
-    // w/ takes new files; ro/ takes none.
-    const Case cases[] = {
-        {"over an existing file", "w/f", "w/f", 0, true, NEW, 0646},
-        {"a new file", "w/new", "w/new", 0, true, NEW, 0644},
-        {"through a link", "w/link", "w/sub/real", 0, true, NEW, 0662},
-        {"through a link to a file not there yet", "w/dangling", "w/sub/later", 0, true, NEW, 0644},
-        {"over a file of two names", "w/a", "w/b", 0, true, NEW, 0666},
-        {"the size limit hit part way", "w/f", "w/f", 8192, false, OLD, 0646},
-        {"a read-only file", "w/ro", "w/ro", 0, false, OLD, 0444},
-        {"a directory that takes no new file", "ro/f", "ro/f", 0, true, NEW, 0666},
-        {"the same, the file read-only", "ro/ro", "ro/ro", 0, false, OLD, 0444},
-        {"the same, the size limit hit part way", "ro/f", "ro/f", 8192, false, ANY, 0666},
-        {"a new file in a directory that takes none", "ro/new", nullptr, 0, false, ANY, -1},
-        {"a named pipe", "w/pipe", nullptr, 0, false, ANY, -1},
-        {"a directory", "w/sub", nullptr, 0, false, ANY, -1},
-        {"a missing directory", "none/f", nullptr, 0, false, ANY, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::system(("rm -rf " + dir + "/w " + dir + "/ro").c_str());
-        ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
-        ASSERT_EQ(mkdir((dir + "/w").c_str(), 0777), 0);
-        ASSERT_EQ(mkdir((dir + "/w/sub").c_str(), 0777), 0);
-        ASSERT_EQ(mkdir((dir + "/ro").c_str(), 0777), 0);
-        ASSERT_EQ(chmod((dir + "/w").c_str(), 0777), 0);  // whatever the umask
-        ASSERT_EQ(chmod((dir + "/w/sub").c_str(), 0777), 0);
-        for (const char* f : {"w/f", "w/sub/real", "w/a", "w/ro", "ro/f", "ro/ro"}) Make(f, oldBytes);
-        ASSERT_EQ(chmod((dir + "/w/f").c_str(), 0646), 0);
-        ASSERT_EQ(chmod((dir + "/w/sub/real").c_str(), 0662), 0);
-        ASSERT_EQ(chmod((dir + "/w/a").c_str(), 0666), 0);
-        ASSERT_EQ(chmod((dir + "/w/ro").c_str(), 0444), 0);
-        ASSERT_EQ(chmod((dir + "/ro/f").c_str(), 0666), 0);
-        ASSERT_EQ(chmod((dir + "/ro/ro").c_str(), 0444), 0);
-        ASSERT_EQ(link((dir + "/w/a").c_str(), (dir + "/w/b").c_str()), 0);
-        ASSERT_EQ(symlink("sub/real", (dir + "/w/link").c_str()), 0);
-        ASSERT_EQ(symlink("sub/later", (dir + "/w/dangling").c_str()), 0);
-        ASSERT_EQ(mkfifo((dir + "/w/pipe").c_str(), 0666), 0);
-        ASSERT_EQ(chmod((dir + "/w/pipe").c_str(), 0666), 0);  // may be opened for writing
-        ASSERT_EQ(chmod((dir + "/ro").c_str(), 0555), 0);
+// ---- Saves ------------------------------------------------------------------
 
-        const std::string name = dir + "/" + c.name;
-        std::string data = newBytes;
-        support::Outcome o = support::InChild([&] {
-            alarm(20);  // a save that blocks ends the child, and fails the case
-            umask(022);
-            if (!support::AsAnotherUser()) support::ExitChild(3);
-            if (c.limit) {
-                std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
-                struct rlimit lim = {rlim_t(c.limit), rlim_t(c.limit)};
-                if (setrlimit(RLIMIT_FSIZE, &lim) != 0) support::ExitChild(3);
-            }
-            support::ExitChild(File::file_Save(name.c_str(), &data[0], int(data.size())) ? 0 : 1);
-        });
-        EXPECT_EQ(o.code, c.saved ? 0 : 1) << "3: the child could not be set up; -1: killed";
-        EXPECT_EQ(o.out, c.saved ? "" : "File error [" + name + "]\n");
-        if (c.target) {
-            std::string target = dir + "/" + c.target;
-            if (c.kept != ANY) {
-                char* p = nullptr;
-                int len = 0;
-                ASSERT_TRUE(File::file_malloc_Load(target.c_str(), &p, &len));
-                std::string got(p, size_t(len));
-                std::free(p);
-                EXPECT_TRUE(got == (c.kept == NEW ? newBytes : oldBytes))
-                    << "holds " << got.size() << " bytes, starting " << got.substr(0, 8);
-            }
-            struct stat st;
-            ASSERT_EQ(stat(target.c_str(), &st), 0);
-            if (c.mode >= 0) {
-                EXPECT_EQ(int(st.st_mode & 07777), c.mode) << std::oct << st.st_mode;
-            }
+// What the file a save wrote holds afterwards.
+enum Kept { NEW, OLD, ANY };
+// How a save that succeeded put the bytes there: a new file in the old
+// one's place, or the old file written over.
+enum Where { BESIDE, IN_PLACE, EITHER };
+
+constexpr uid_t kNobody = 65534;  // the saver, when the tests run as root
+
+// An ACL entry as the kernel keeps it in system.posix_acl_access and
+// system.posix_acl_default: a tag, rwx bits and, for a named user or group,
+// its number.
+struct AclEntry {
+    unsigned tag;  // 1 owner, 2 named user, 4 owning group, 0x10 mask, 0x20 others
+    unsigned perm;
+    unsigned id;
+};
+std::string Acl(std::initializer_list<AclEntry> entries) {
+    std::string s;
+    auto put = [&s](unsigned v, int bytes) {
+        for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);  // the format's version
+    for (const AclEntry& e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.tag == 2 || e.tag == 8 ? e.id : 0xFFFFFFFFu, 4);
+    }
+    return s;
+}
+
+// The files of one row of the save's table: made in a child process of
+// its own (root when the tests run as root, in a mount namespace of its own
+// where one can be made), saved by a grandchild that runs as the user the
+// row names, and looked at again by the child.
+struct Area {
+    std::string root;    // the row's directory, made afresh
+    bool ns = false;     // the child has a mount namespace of its own
+    std::string nsWhy;   // why not, when it has none
+    std::string name;    // saved to
+    std::string target;  // the file whose bytes are checked; empty: none
+    std::string oldBytes = std::string(100000, 'o');
+    std::string newBytes = std::string(50000, 'n');
+    gid_t group = 0;      // a group of the saver's besides his own; 0: none
+    bool asRoot = false;  // the saver stays root
+    bool limitSignal = false;  // SIGXFSZ keeps its default action (ending the process)
+    int reader = -1;      // a named pipe held open for reading through the save
+    int watch = -1;       // inotify descriptor whose events the row's check reads
+    // Runs as root once the saver's process number is known, before it saves.
+    std::function<void(Area&, pid_t)> beforeSave;
+
+    std::string Path(const std::string& rel) const { return root + "/" + rel; }
+    // Makes a file holding bytes, with its owner and group, then its mode
+    // (a change of owner would clear set-id bits); false when it cannot.
+    bool Make(const std::string& rel, const std::string& bytes, int mode, uid_t uid = 0, gid_t gid = 0) const {
+        std::string path = rel[0] == '/' ? rel : Path(rel);
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        bool ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) &&
+                  (geteuid() != 0 || fchown(fd, uid, gid) == 0) && fchmod(fd, mode_t(mode)) == 0;
+        return close(fd) == 0 && ok;
+    }
+    // Watches rel for opens; why it cannot, or "".
+    std::string Watch(const std::string& rel) {
+        watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        return watch >= 0 && inotify_add_watch(watch, Path(rel).c_str(), IN_OPEN) >= 0 ? "" : "no inotify";
+    }
+    // The saver's file, as the saver would have made it.
+    bool MakeMine(const std::string& rel, int mode) const { return Make(rel, oldBytes, mode, kNobody, kNobody); }
+    // A filesystem of that many bytes and inodes over the row's directory
+    // (in the row's mount namespace): "tmpfs", or "ext4" on an image of its
+    // own; why there cannot be one, or "".
+    std::string Mount(const std::string& type, long bytes, long inodes) const {
+        if (!ns) return "no mount namespace of its own (" + nsWhy + ")";
+        if (type == "tmpfs") {
+            std::string opts = "size=" + std::to_string(bytes) + ",nr_inodes=" + std::to_string(inodes);
+            if (mount("tmpfs", root.c_str(), "tmpfs", 0, opts.c_str()) != 0)
+                return std::string("no tmpfs could be mounted: ") + std::strerror(errno);
+        } else {
+            std::string image = root + ".img";
+            std::string make = "truncate -s " + std::to_string(bytes) + " " + image +
+                               " && mkfs.ext4 -q -F -b 1024 -m 0 -O ^has_journal -N " + std::to_string(inodes) +
+                               " " + image + " >/dev/null 2>&1";
+            if (std::system(make.c_str()) != 0) return "no ext4 image could be made (mkfs.ext4, from e2fsprogs)";
+            if (std::system(("mount -o loop " + image + " " + root + " >/dev/null 2>&1").c_str()) != 0)
+                return "the ext4 image could not be mounted (no loop device?)";
         }
-        // Links stay links, naming what they named; the pipe stays a pipe.
-        char linked[64] = {};
-        EXPECT_EQ(readlink((dir + "/w/link").c_str(), linked, sizeof linked - 1), 8);
-        EXPECT_STREQ(linked, "sub/real");
+        chmod(root.c_str(), 0777);
+        return "";
+    }
+    // Takes every free inode of the filesystem and all but `room` bytes of
+    // its free blocks; why that cannot be done, or "".
+    std::string FillUp(long room) const {
+        // The inodes first: their names may take a block of the directory.
+        int fd = open(Path("fill").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        for (int i = 0;; ++i) {
+            int more = open(Path("i" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (more < 0) break;
+            close(more);
+        }
+        struct statvfs vs;
+        // Nearly all at once, then a block at a time, as the filesystem
+        // may take blocks of its own for the file's map.
+        for (int i = 0; fd >= 0 && i < 100 && statvfs(root.c_str(), &vs) == 0; ++i) {
+            long over = long(vs.f_bavail) - room / long(vs.f_bsize);
+            if (over <= 0) break;
+            std::string bytes(size_t(over > 16 ? over - 8 : 1) * vs.f_bsize, 'f');
+            if (write(fd, bytes.data(), bytes.size()) < 0 || fsync(fd) != 0) break;
+        }
+        if (fd >= 0) close(fd);
+        if (statvfs(root.c_str(), &vs) != 0 || vs.f_favail != 0 || long(vs.f_bavail * vs.f_bsize) != room)
+            return "the filesystem did not fill as planned: " + std::to_string(vs.f_favail) + " inodes and " +
+                   std::to_string(vs.f_bavail * vs.f_bsize) + " bytes left";
+        return "";
+    }
+};
+
+// Sets an extended attribute; why it cannot be, or "".
+std::string SetAttribute(const std::string& path, const char* name, const std::string& value) {
+    if (setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0) return "";
+    return std::string("no ") + name + " here: " + std::strerror(errno);
+}
+
+// Why a row cannot run when the tests do not run as root.
+const char* const kNeedsRoot = "needs root, to act as other users and see what they cannot";
+
+// Whether the user uid, in the group gid and no other, may open path for
+// writing.
+bool CanWrite(const std::string& path, uid_t uid, gid_t gid) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(2);
+        _exit(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC) >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The bytes of a file; "" when it cannot be read.
+std::string ReadAll(const std::string& path) {
+    std::string bytes;
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    char buf[65536];
+    ssize_t n;
+    while (fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0) bytes.append(buf, size_t(n));
+    if (fd >= 0) close(fd);
+    return bytes;
+}
+
+// What a row's child sees of its files before and after the save.
+struct Look {
+    std::map<std::string, std::string> tree;  // every name below the root: its type, a link's target
+    bool exists = false;                      // the target is there
+    struct stat st {};
+    std::string bytes;
+    std::map<std::string, std::string> attributes;  // the target's extended attributes
+};
+
+void LookAtTree(const std::string& root, const std::string& rel, Look* look) {
+    DIR* dp = opendir((root + rel).c_str());
+    if (!dp) return;
+    while (dirent* e = readdir(dp)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        std::string path = rel + "/" + n;
         struct stat st;
-        ASSERT_EQ(lstat((dir + "/w/dangling").c_str(), &st), 0);
-        EXPECT_TRUE(S_ISLNK(st.st_mode));
-        ASSERT_EQ(lstat((dir + "/w/pipe").c_str(), &st), 0);
-        EXPECT_TRUE(S_ISFIFO(st.st_mode));
-        // No file of the save's own is left in any directory.
-        for (const char* d : {"w", "w/sub", "ro"}) {
-            DIR* dp = opendir((dir + "/" + d).c_str());
-            ASSERT_NE(dp, nullptr);
-            while (dirent* e = readdir(dp)) {
-                std::string n = e->d_name;
-                EXPECT_TRUE(n == "." || n == ".." || n[0] != '.') << n << " left in " << d;
-            }
-            closedir(dp);
+        if (lstat((root + path).c_str(), &st) != 0) continue;
+        std::string& kind = look->tree[path];
+        if (S_ISLNK(st.st_mode)) {
+            char to[PATH_MAX] = {};
+            ssize_t len = readlink((root + path).c_str(), to, sizeof to - 1);
+            kind = "link to " + std::string(to, size_t(len > 0 ? len : 0));
+        } else {
+            kind = S_ISDIR(st.st_mode) ? "directory" : S_ISREG(st.st_mode) ? "file" : "other";
+        }
+        if (S_ISDIR(st.st_mode)) LookAtTree(root, path, look);
+    }
+    closedir(dp);
+}
+
+Look LookAt(const Area& a) {
+    Look look;
+    LookAtTree(a.root, "", &look);
+    if (a.target.empty() || stat(a.target.c_str(), &look.st) != 0) return look;
+    look.exists = true;
+    look.bytes = ReadAll(a.target);
+    char names[4096];
+    ssize_t n = listxattr(a.target.c_str(), names, sizeof names);
+    for (ssize_t i = 0; i < n; i += ssize_t(std::strlen(names + i)) + 1) {
+        char value[4096];
+        ssize_t v = getxattr(a.target.c_str(), names + i, value, sizeof value);
+        look.attributes[names + i] = std::string(value, size_t(v > 0 ? v : 0));
+    }
+    return look;
+}
+
+// A few words on what a file holds.
+std::string Describe(const std::string& bytes, const Area& a) {
+    if (bytes == a.newBytes) return "the new bytes";
+    if (bytes == a.oldBytes) return "the old bytes";
+    return std::to_string(bytes.size()) + " bytes starting \"" + bytes.substr(0, 8) + "\"";
+}
+
+// One row of the table of saves.
+struct SaveCase {
+    const char* what;
+    const char* name;    // saved to, under the row's directory
+    const char* target;  // the file whose bytes are checked; null: none
+    long limit;          // RLIMIT_FSIZE during the save; 0: none
+    bool saved;
+    Kept kept;
+    Where where;         // checked for a save that succeeded over a file there before
+    int mode;            // permission bits of the target afterwards; -1: unchecked
+    // Makes the files the row needs beyond the common ones, as root; says
+    // why the row cannot run, or "".
+    std::function<std::string(Area&)> setup = nullptr;
+    // What else is wrong after the save, one line each; "" when nothing.
+    std::function<std::string(Area&)> check = nullptr;
+};
+
+// The files every row starts with: w/ takes new files, ro/ takes none.
+void MakeCommonFiles(const Area& a) {
+    for (const char* d : {"w", "w/sub", "ro"}) {
+        mkdir(a.Path(d).c_str(), 0777);
+        chmod(a.Path(d).c_str(), 0777);  // whatever the umask
+    }
+    const struct { const char* name; int mode; } files[] = {
+        {"w/f", 0646}, {"w/sub/real", 0662}, {"w/a", 0666}, {"w/ro", 0444}, {"ro/f", 0666}, {"ro/ro", 0444},
+    };
+    for (const auto& f : files) a.Make(f.name, a.oldBytes, f.mode);
+    link(a.Path("w/a").c_str(), a.Path("w/b").c_str());
+    symlink("sub/real", a.Path("w/link").c_str());
+    symlink("sub/later", a.Path("w/dangling").c_str());
+    mkfifo(a.Path("w/pipe").c_str(), 0666);
+    chmod(a.Path("w/pipe").c_str(), 0666);  // may be opened for writing
+    chmod(a.Path("ro").c_str(), 0555);
+}
+
+// The row's child: makes the files, has the grandchild save, and prints
+// what is wrong, one line each; "skip: why" when the row cannot run here.
+void RunSaveRow(const SaveCase& c, const std::string& root) {
+    alarm(60);
+    Area a;
+    a.root = root;
+    // A mount namespace of the row's own, whose mounts end with it.
+    if (unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) {
+        a.ns = true;
+    } else {
+        a.nsWhy = std::string("unshare: ") + std::strerror(errno);
+    }
+    mkdir(root.c_str(), 0755);
+    MakeCommonFiles(a);
+    a.name = a.Path(c.name);
+    a.target = c.target ? a.Path(c.target) : "";
+    std::string why = c.setup ? c.setup(a) : "";
+    if (!why.empty()) {
+        std::printf("skip: %s\n", why.c_str());
+        support::ExitChild(0);
+    }
+
+    // The saver waits until the row has seen the files as they were.
+    int go[2], out[2];
+    if (pipe(go) != 0 || pipe(out) != 0) support::ExitChild(3);
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(go[1]);
+        char byte;
+        if (read(go[0], &byte, 1) != 1) _exit(3);
+        alarm(20);  // a save that blocks ends the saver, and fails the row
+        umask(022);
+        if (!a.asRoot && geteuid() == 0) {
+            gid_t groups[] = {a.group};
+            if (setgroups(a.group ? 1 : 0, groups) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+        }
+        if (c.limit) {
+            if (!a.limitSignal) std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+            struct rlimit lim = {rlim_t(c.limit), rlim_t(c.limit)};
+            if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(3);
+        }
+        std::string data = a.newBytes;
+        bool saved = File::file_Save(a.name.c_str(), &data[0], int(data.size()));
+        std::fflush(stdout);
+        _exit(saved ? 0 : 1);
+    }
+    close(go[0]);
+    close(out[1]);
+    if (a.beforeSave) a.beforeSave(a, pid);
+    const Look before = LookAt(a);
+    if (write(go[1], "g", 1) != 1) support::ExitChild(3);
+    close(go[1]);
+    std::string printed;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0) printed.append(buf, size_t(n));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const Look after = LookAt(a);
+
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code != (c.saved ? 0 : 1))
+        std::printf("the saver ended with %d (0 saved, 1 refused, 3 not set up, -1 killed)\n", code);
+    std::string line = c.saved ? "" : "File error [" + a.name + "]\n";
+    if (printed != line) std::printf("printed \"%s\", not \"%s\"\n", printed.c_str(), line.c_str());
+    if (!a.target.empty()) {
+        if (!after.exists && (c.saved || before.exists)) std::printf("the target is gone\n");
+        if (after.exists && c.kept != ANY && after.bytes != (c.kept == NEW ? a.newBytes : a.oldBytes))
+            std::printf("the target holds %s, not %s\n", Describe(after.bytes, a).c_str(),
+                        c.kept == NEW ? "the new ones" : "the old ones");
+        if (after.exists && c.mode >= 0 && int(after.st.st_mode & 07777) != c.mode)
+            std::printf("mode %o, not %o\n", after.st.st_mode & 07777, c.mode);
+        if (before.exists && after.exists) {
+            if (after.st.st_uid != before.st.st_uid || after.st.st_gid != before.st.st_gid)
+                std::printf("owner %d:%d, not %d:%d\n", int(after.st.st_uid), int(after.st.st_gid),
+                            int(before.st.st_uid), int(before.st.st_gid));
+            if (after.attributes != before.attributes)
+                std::printf("%zu extended attributes, not the %zu it had\n", after.attributes.size(),
+                            before.attributes.size());
+            bool same = after.st.st_ino == before.st.st_ino;
+            // Where a save puts the bytes follows from who owns the files:
+            // only when the tests run as root are they another user's.
+            if (!c.saved && !same) std::printf("a failed save replaced the file\n");
+            if (c.saved && c.where == BESIDE && same && geteuid() == 0)
+                std::printf("saved in place, not beside\n");
+            if (c.saved && c.where == IN_PLACE && !same && geteuid() == 0)
+                std::printf("saved beside, not in place\n");
+        } else if (after.exists && geteuid() == 0 && !a.asRoot && after.st.st_uid != kNobody) {
+            std::printf("a new file of user %d, not the saver's\n", int(after.st.st_uid));
         }
     }
-    ASSERT_EQ(chmod((dir + "/ro").c_str(), 0755), 0);  // so that it can be removed
+    // Nothing else below the root has come, gone or changed its kind: links
+    // stay links naming what they named, a pipe stays a pipe, and no file of
+    // the save's own is left.  A new target comes when it is saved.
+    std::string made = a.target.empty() ? "" : a.target.substr(a.root.size());
+    for (const auto& e : after.tree) {
+        auto it = before.tree.find(e.first);
+        if (it == before.tree.end() && !(e.first == made && c.saved))
+            std::printf("%s came (%s)\n", e.first.c_str(), e.second.c_str());
+        if (it != before.tree.end() && it->second != e.second)
+            std::printf("%s: %s, was %s\n", e.first.c_str(), e.second.c_str(), it->second.c_str());
+    }
+    for (const auto& e : before.tree) {
+        if (!after.tree.count(e.first)) std::printf("%s went\n", e.first.c_str());
+    }
+    if (c.check) std::printf("%s", c.check(a).c_str());
+    support::ExitChild(0);
+}
+
+// The names the save tries for a new file beside `name`, for the saver's
+// process number: taken by another user in a sticky folder, they leave no
+// name to make a file under.
+void PlantTemporaryNames(const Area& a, const std::string& dir, const std::string& name, pid_t pid) {
+    for (int i = 0; i < 100; ++i) {
+        a.Make(dir + "/." + name + "." + std::to_string(pid) + "-" + std::to_string(i) + "~", "planted", 0600);
+    }
+}
+
+// A fault when the watched file was opened, "" when it was not.
+std::string NotOpened(const Area& a) {
+    char buf[4096];
+    return read(a.watch, buf, sizeof buf) > 0 ? "the save opened what the name stands for\n" : "";
+}
+
+// Saves in every situation a user meets.  Each row runs in a child process
+// of its own (see RunSaveRow), with the umask 022 and, where the row says,
+// a limit on the size of the files the saver writes (its signal ignored,
+// so that a write past it fails, unless the row says otherwise).  A save that succeeds
+// leaves exactly the new bytes under the name and prints nothing; one that
+// fails prints the name's "File error" line and leaves the old file as it
+// was, its bytes and length whole.  Either way the file keeps its owner,
+// group and extended attributes, and no other file is left behind.
+TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
+    const long kLimit = 40000;  // below the 50,000 new bytes
+    const std::string w250 = "w/" + std::string(250, 'n'), w255 = "w/" + std::string(255, 'n');
+    const char* const kCannot = "the file cannot be made";
+    // The saver's file, with the mode given and, where named, a user
+    // attribute.
+    auto mine = [kCannot](const char* rel, int mode, const char* attribute = nullptr) {
+        return [=](Area& a) -> std::string {
+            std::string path = rel ? a.Path(rel) : a.target;
+            if (!a.MakeMine(path, mode)) return kCannot;
+            return attribute ? SetAttribute(path, attribute, "kept") : "";
+        };
+    };
+    // Another user's file, for the saver to write.
+    auto theirs = [kCannot](const char* rel, int mode, uid_t uid, gid_t gid) {
+        return [=](Area& a) -> std::string {
+            if (geteuid() != 0) return kNeedsRoot;
+            return a.Make(rel, a.oldBytes, mode, uid, gid) ? "" : kCannot;
+        };
+    };
+    // A path of exactly 4095 bytes, the longest a name may be, to a file of
+    // the saver's.
+    auto longPath = [mine](Area& a) -> std::string {
+        std::string path = a.root + "/w";
+        while (4095 - path.size() - 1 > 200) {
+            path += "/" + std::string(200, 'd');
+            mkdir(path.c_str(), 0755);
+        }
+        chmod(path.c_str(), 0777);
+        path += "/" + std::string(4095 - path.size() - 1, 'p');
+        a.name = a.target = path;
+        return mine(nullptr, 0644)(a);
+    };
+    // A filesystem of the type given with no inode left and `room` bytes
+    // free, holding the saver's file "f" of 30,000 bytes, to be saved with
+    // `bytes` bytes.
+    auto full = [mine](const char* type, long room, size_t bytes) {
+        return [=](Area& a) -> std::string {
+            std::string why = a.Mount(type, 1 << 20, 64);
+            if (!why.empty()) return why;
+            a.oldBytes = std::string(30000, 'o');
+            a.newBytes = std::string(bytes, 'n');
+            why = mine("f", 0644)(a);
+            return why.empty() ? a.FillUp(room) : why;
+        };
+    };
+    auto planted = [mine](Area& a) -> std::string {
+        a.beforeSave = [](Area& area, pid_t pid) { PlantTemporaryNames(area, area.Path("w"), "t", pid); };
+        return mine("w/t", 0644)(a);
+    };
+    // w/c1 is a link to w/f, w/c2 a link to w/c1, and so on to w/c41.
+    auto chain = [](Area& a) -> std::string {
+        for (int k = 1; k <= 41; ++k) {
+            std::string to = k == 1 ? "f" : "c" + std::to_string(k - 1);
+            symlink(to.c_str(), a.Path("w/c" + std::to_string(k)).c_str());
+        }
+        return "";
+    };
+    // ACLs: user::rw- user:1000:rw- group::r-- mask::rw- other::r--, and a
+    // folder's default that gives user 1000 rw-.
+    const std::string acl = Acl({{1, 6, 0}, {2, 6, 1000}, {4, 4, 0}, {0x10, 6, 0}, {0x20, 4, 0}});
+    const std::string folderAcl = Acl({{1, 7, 0}, {2, 6, 1000}, {4, 5, 0}, {0x10, 7, 0}, {0x20, 5, 0}});
+    const SaveCase cases[] = {
+        // Another user's files (root's), as the saver meets them in a
+        // folder he may write: each written over, keeping its owner.
+        {"over an existing file", "w/f", "w/f", 0, true, NEW, IN_PLACE, 0646},
+        {"a new file", "w/new", "w/new", 0, true, NEW, EITHER, 0644},
+        {"through a link", "w/link", "w/sub/real", 0, true, NEW, IN_PLACE, 0662},
+        {"through a link to a file not there yet", "w/dangling", "w/sub/later", 0, true, NEW, EITHER, 0644},
+        {"over a file of two names", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666},
+        {"the size limit hit part way", "w/f", "w/f", 8192, false, OLD, EITHER, 0646},
+        {"a read-only file", "w/ro", "w/ro", 0, false, OLD, EITHER, 0444},
+        {"a directory that takes no new file", "ro/f", "ro/f", 0, true, NEW, IN_PLACE, 0666},
+        {"the same, the file read-only", "ro/ro", "ro/ro", 0, false, OLD, EITHER, 0444},
+        {"the same, the size limit hit part way", "ro/f", "ro/f", 8192, false, OLD, EITHER, 0666},
+        {"a new file in a directory that takes none", "ro/new", nullptr, 0, false, ANY, EITHER, -1},
+        {"a named pipe", "w/pipe", nullptr, 0, false, ANY, EITHER, -1},
+        {"a directory", "w/sub", nullptr, 0, false, ANY, EITHER, -1},
+        {"a missing directory", "none/f", nullptr, 0, false, ANY, EITHER, -1},
+
+        // The saver's own file is written beside, and keeps what it was.
+        {"the saver's own file", "w/m", "w/m", 0, true, NEW, BESIDE, 0640, mine("w/m", 0640)},
+        {"the saver's own file, the size limit hit part way", "w/m", "w/m", 8192, false, OLD, EITHER, 0640,
+         mine("w/m", 0640)},
+        {"the saver's own file, the size limit hit, its signal not ignored", "w/m", "w/m", kLimit, false, OLD, EITHER, 0640,
+         [mine](Area& a) -> std::string {
+             a.limitSignal = true;
+             return mine("w/m", 0640)(a);
+         }},
+        {"the saver's own 6755 file", "w/m", "w/m", 0, true, NEW, BESIDE, 06755, mine("w/m", 06755)},
+        {"the saver's own 6755 file of two names", "w/m", "w/m", 0, true, NEW, IN_PLACE, 06755,
+         [mine](Area& a) -> std::string {
+             std::string why = mine("w/m", 06755)(a);
+             if (why.empty() && link(a.Path("w/m").c_str(), a.Path("w/m2").c_str()) != 0) why = "no second name";
+             return why;
+         }},
+        {"the saver's own file with a user attribute", "w/m", "w/m", 0, true, NEW, BESIDE, 0644,
+         mine("w/m", 0644, "user.note")},
+        {"the saver's own file with an ACL", "w/m", "w/m", 0, true, NEW, BESIDE, 0664,
+         [mine, &acl](Area& a) -> std::string {
+             if (geteuid() != 0) return kNeedsRoot;  // to act as the users it names
+             std::string why = mine("w/m", 0664, "user.note")(a);
+             return why.empty() ? SetAttribute(a.target, "system.posix_acl_access", acl) : why;
+         },
+         [](Area& a) -> std::string {
+             std::string faults;
+             if (!CanWrite(a.target, 1000, 1000)) faults += "user 1000 can no longer write it\n";
+             if (CanWrite(a.target, 1001, kNobody)) faults += "its group, which only read it, now writes it\n";
+             return faults;
+         }},
+        {"a folder whose new files get an ACL the file has not", "acl/m", "acl/m", 0, true, NEW, BESIDE, 0644,
+         [mine, &folderAcl](Area& a) -> std::string {
+             mkdir(a.Path("acl").c_str(), 0777);
+             chmod(a.Path("acl").c_str(), 0777);
+             std::string why = mine("acl/m", 0644)(a);
+             return why.empty() ? SetAttribute(a.Path("acl"), "system.posix_acl_default", folderAcl) : why;
+         }},
+        {"another user's file saved by root", "w/m", "w/m", 0, true, NEW, BESIDE, 0640,
+         [theirs](Area& a) -> std::string {
+             a.asRoot = true;
+             return theirs("w/m", 0640, 1234, 4321)(a);
+         }},
+
+        // Names of any length: the new file beside gets a name that fits.
+        {"a name of 250 bytes", w250.c_str(), w250.c_str(), 0, true, NEW, BESIDE, 0644, mine(nullptr, 0644)},
+        {"a name of 250 bytes, the size limit hit part way", w250.c_str(), w250.c_str(), kLimit, false, OLD, EITHER,
+         0644, mine(nullptr, 0644)},
+        {"a name of 255 bytes", w255.c_str(), w255.c_str(), 0, true, NEW, BESIDE, 0644, mine(nullptr, 0644)},
+        {"a name of 255 bytes, the size limit hit part way", w255.c_str(), w255.c_str(), kLimit, false, OLD, EITHER,
+         0644, mine(nullptr, 0644)},
+        // (the set-up makes the name)
+        {"a path of 4095 bytes", "", "", 0, true, NEW, BESIDE, 0644, longPath},
+        {"a path of 4095 bytes, the size limit hit part way", "", "", kLimit, false, OLD, EITHER, 0644, longPath},
+
+        // Where no new file can be made, the file is written over, and only
+        // once the size limit allows its new length and the room is made.
+        {"tmpfs: no free inode, 8 KiB free, the file grows", "f", "f", 0, false, OLD, EITHER, 0644,
+         full("tmpfs", 8192, 45000)},
+        {"tmpfs: no free inode, room to grow", "f", "f", 0, true, NEW, IN_PLACE, 0644, full("tmpfs", 65536, 45000)},
+        {"tmpfs: no free inode, room to grow, the size limit hit", "f", "f", kLimit, false, OLD, EITHER, 0644,
+         full("tmpfs", 65536, 45000)},
+        {"tmpfs: no free inode and no room, the file shrinks", "f", "f", 0, true, NEW, IN_PLACE, 0644,
+         full("tmpfs", 0, 20000)},
+        {"ext4: no free inode, 8 KiB free, the file grows", "f", "f", 0, false, OLD, EITHER, 0644,
+         full("ext4", 8192, 45000)},
+        {"ext4: no free inode, room to grow", "f", "f", 0, true, NEW, IN_PLACE, 0644, full("ext4", 65536, 45000)},
+        {"every name for a new file taken", "w/t", "w/t", 0, true, NEW, IN_PLACE, 0644, planted},
+        {"every name for a new file taken, the size limit hit", "w/t", "w/t", kLimit, false, OLD, EITHER, 0644,
+         planted},
+        {"a file of two names, the size limit hit", "w/a", "w/b", kLimit, false, OLD, EITHER, 0666},
+        {"a file of two names, the size limit hit, its signal not ignored", "w/a", "w/b", kLimit, false, OLD, EITHER, 0666,
+         [](Area& a) -> std::string {
+             a.limitSignal = true;
+             return "";
+         }},
+
+        // Where a new file cannot be what the old one was, or cannot take
+        // its place, the file is written over.
+        {"another user's 0666 file in a sticky folder", "s/f", "s/f", 0, true, NEW, IN_PLACE, 0666,
+         [theirs](Area& a) -> std::string {
+             mkdir(a.Path("s").c_str(), 0777);
+             chmod(a.Path("s").c_str(), 01777);
+             return theirs("s/f", 0666, 0, 0)(a);
+         }},
+        {"a file that is a mount point", "w/mnt", "w/mnt", 0, true, NEW, IN_PLACE, 0644,
+         [mine](Area& a) -> std::string {
+             if (!a.ns) return "no mount namespace of its own (" + a.nsWhy + ")";
+             std::string why = mine("w/src", 0644)(a) + mine("w/mnt", 0644)(a);
+             if (why.empty() && mount(a.Path("w/src").c_str(), a.target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                 why = std::string("no bind mount: ") + std::strerror(errno);
+             return why;
+         },
+         [](Area& a) -> std::string {
+             return ReadAll(a.Path("w/src")) == a.newBytes ? "" : "the mount's source does not hold the new bytes\n";
+         }},
+        {"another user's group-writable file", "w/g", "w/g", 0, true, NEW, IN_PLACE, 0664,
+         [theirs](Area& a) -> std::string {
+             a.group = 4321;
+             return theirs("w/g", 0664, 1234, 4321)(a);
+         },
+         [](Area& a) -> std::string { return CanWrite(a.target, 1234, 1234) ? "" : "its owner can no longer write it\n"; }},
+        {"the saver's own file of a group he is not in", "w/g", "w/g", 0, true, NEW, IN_PLACE, 0664,
+         theirs("w/g", 0664, kNobody, 4321)},
+        {"the saver's own file with an attribute he cannot read", "w/m", "w/m", 0, true, NEW, IN_PLACE, 0200,
+         [mine](Area& a) -> std::string {
+             if (geteuid() != 0) return kNeedsRoot;  // to read the file afterwards
+             return mine("w/m", 0200, "user.note")(a);
+         }},
+
+        // As many links as the kernel follows; nothing but a regular file is
+        // opened.
+        {"through a chain of 40 links", "w/c40", "w/f", 0, true, NEW, IN_PLACE, 0646, chain},
+        {"through a chain of 41 links", "w/c41", "w/f", 0, false, OLD, EITHER, 0646, chain},
+        {"a link to a device", "w/devlink", nullptr, 0, false, ANY, EITHER, -1,
+         [](Area& a) -> std::string {
+             if (mknod(a.Path("w/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                 return std::string("no device can be made: ") + std::strerror(errno);
+             chmod(a.Path("w/null").c_str(), 0666);
+             symlink("null", a.Path("w/devlink").c_str());
+             return a.Watch("w/null");
+         },
+         NotOpened},
+        {"a named pipe with a reader", "w/pipe", nullptr, 0, false, ANY, EITHER, -1,
+         [](Area& a) -> std::string {
+             a.reader = open(a.Path("w/pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+             return a.reader < 0 ? "the pipe cannot be opened" : a.Watch("w/pipe");
+         },
+         NotOpened},
+    };
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    int skipped = 0;
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = dir + "/area";
+        std::system(("chmod -R u+rwx " + root + " 2>/dev/null; rm -rf " + root + " " + root + ".img").c_str());
+        support::Outcome o = support::InChild([&] { RunSaveRow(c, root); });
+        if (o.out.rfind("skip: ", 0) == 0) {
+            std::printf("[ SKIPPED  ] row \"%s\": %s", c.what, o.out.c_str() + 6);
+            ++skipped;
+            continue;
+        }
+        EXPECT_EQ(o.code, 0) << "3: the row could not be set up; -1: killed";
+        EXPECT_EQ(o.out, "");
+    }
+    if (skipped) RecordProperty("skipped_rows", skipped);
+    std::system(("chmod -R u+rwx " + dir + " 2>/dev/null").c_str());  // so that it can be removed
 }
 
 TEST_F(FileTest, SaveWritesAndTruncates) {
