@@ -296,7 +296,6 @@ bool file_FitsSizeLimit(int len) {
 
 }  // namespace
 
-
 FILE* file_OpenRegular(const char* fname, const char* mode) {
     // A named pipe would block the open until a writer came, a device may
     // never end: only a regular file is opened for good.
