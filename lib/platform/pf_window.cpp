@@ -338,9 +338,8 @@ void pf_window_Start() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, kVideoDrivers);
     // Before SDL opens the display (Xlib keeps a handler set before that),
     // so that a loss at any request of the program, its start-up's
-    // included, is met; SDL loads the same libX11.  (Under Wayland, SDL
-    // turns a lost connection into a quit event, which the pump makes the
-    // close request.)
+    // included, is met; SDL loads the same libX11.  (Under Wayland Xlib
+    // plays no part: SDL's own handling of a lost connection applies.)
     XSetIOErrorHandler(pf_OnDisplayLost);
     // Started once and kept until the process ends: starting it again after
     // a stop does not always find the display.
