@@ -7,15 +7,6 @@ source "$(dirname "$0")/e2e.sh"
 
 CLOSE="$E2E_HELPERS/e2e_close"
 
-# Pixels of colour $2 in the picture $1, inside the geometry $3 (WxH+X+Y).
-count_colour() {
-    convert "$1" -crop "$3" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-# Mean brightness of the picture $1 (0-1).
-brightness() {
-    convert "$1" -colorspace Gray -format '%[fx:mean]' info:
-}
 # The farewell is the last line, the exit code 0, no stop line.  (The
 # sanitizer build: its leak check at exit takes seconds on a loaded
 # machine, so the wait only tells a hang from an end.)
@@ -30,59 +21,6 @@ start() {
     e2e_start "$E2E_RUN_DIR"
     id=$(e2e_window 40) || fail "$1: no window"
 }
-# Each check takes a picture of the window as $1.png and tells whether the
-# screen shows what it looks for; a screen is waited for up to the hang
-# limit (a loaded machine draws late), and the keys for a screen are
-# typed once it shows.
-shows_title() {
-    e2e_shot "$id" "$E2E_TMP/$1.png"
-    awk -v b="$(brightness "$E2E_TMP/$1.png")" 'BEGIN { exit !(b > 0.02) }'
-}
-# Pixels in which the pictures $1 and $2 differ.
-differ() {
-    compare -metric AE "$1" "$2" null: 2>"$E2E_TMP/ae" || true
-    cut -d' ' -f1 <"$E2E_TMP/ae"
-}
-# The explanation of the controls: the picture $2 is another screen (the
-# title) or the explanation itself ($3 = same).
-shows_explanation() {
-    e2e_shot "$id" "$E2E_TMP/$1.png"
-    local n
-    n=$(differ "$E2E_TMP/$1.png" "$2")
-    if [ "${3:-}" = same ]; then [ "$n" -lt 1000 ]; else [ "$n" -gt 1000 ]; fi
-}
-# The game screen: the panel's labels in the right quarter, the player's
-# yellow in the view.
-shows_game() {
-    e2e_shot "$id" "$E2E_TMP/$1.png"
-    [ "$(count_colour "$E2E_TMP/$1.png" white 192x400+448+0)" -gt 200 ] &&
-        [ "$(count_colour "$E2E_TMP/$1.png" yellow 448x400+0+0)" -gt 20 ]
-}
-# The replay prompt's text in text row 10 from column 3.
-shows_prompt() {
-    e2e_shot "$id" "$E2E_TMP/$1.png"
-    [ "$(count_colour "$E2E_TMP/$1.png" white 272x16+48+160)" -gt 100 ]
-}
-# Waits for the screen $2 (shows_$2, with the further arguments); $1 names
-# the case.
-expect() {
-    local what=$1 check=$2
-    shift 2
-    e2e_until "$E2E_HANG_LIMIT" "shows_$check" "$@" || fail "$what: no $check"
-}
-# From the window to the game: the title, the explanation, the game.
-to_game() {
-    expect "$1" title "$1-title"
-    e2e_keys "$id" Return
-    expect "$1" explanation "$1-explain" "$E2E_TMP/$1-title.png"
-    # The picture of the explanation itself, for comparing: the first that
-    # differed from the title may be a frame between the two screens.
-    sleep 1
-    e2e_shot "$id" "$E2E_TMP/$1-explain.png"
-    e2e_keys "$id" Return
-    expect "$1" game "$1-game"
-}
-
 # --- A whole session: two games -----------------------------------------
 start "session"
 to_game session

@@ -13,20 +13,6 @@ source "$(dirname "$0")/e2e.sh"
 
 CLOSE="$E2E_HELPERS/e2e_close"
 
-# A run directory of the build under test whose env.ini asks for the frame
-# rate $1: every other file is the shipped one.
-rate_dir() {
-    local dir="$E2E_TMP/$2-fps-$1"
-    if [ ! -d "$dir" ]; then
-        mkdir -p "$dir"
-        for f in "$E2E_RUN_DIR"/*; do
-            [ "$(basename "$f")" = env.ini ] || ln -s "$f" "$dir/"
-        done
-        sed "s/^Fps .*/Fps $1/" "$E2E_RUN_DIR/env.ini" >"$dir/env.ini"
-    fi
-    echo "$dir"
-}
-
 # Ends the program by $1 (TERM, INT, Escape or close) on the window $2;
 # SENT_AT: the moment the signal, key or close message went.
 end_by() {
@@ -43,7 +29,7 @@ table() {
     E2E_RUN_DIR=$1
     local build=$2 limit=$3 fps dir moment way id
     for fps in 60 0.0001 1e-30; do
-        dir=$(rate_dir "$fps" "$build")
+        dir=$(e2e_rate_dir "$fps" "$build")
         # Before the window shows: only a signal can come, once the
         # program's handler is there to meet it.
         e2e_watch_window
@@ -76,7 +62,7 @@ HOLD="$E2E_HELPERS/preload_hold.so"
 [ -f "$HOLD" ] || fail "no $HOLD"
 sanitizer=$E2E_RUN_DIR
 E2E_RUN_DIR=$(cd "$E2E_SHIPPED_ARG" && pwd)
-dir=$(rate_dir 60 shipped)
+dir=$(e2e_rate_dir 60 shipped)
 for held in loop teardown; do
     hold=PRELOAD_HOLD_LOOP
     [ "$held" = loop ] || hold=PRELOAD_HOLD_END

@@ -1,11 +1,14 @@
 // The platform's window service: key positions to virtual-key codes with a
-// real keyboard of the virtual display, the key-state table, and the
-// signals that stand for the close request.
+// real keyboard of the virtual display, the key-state table, the signals
+// that stand for the close request, and the end of a program whose display
+// has gone.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -243,6 +246,97 @@ TEST(PfSignalTest, ASecondSignalEndsAProcessThatCannotEnd) {
             EXPECT_TRUE(either || (WIFSIGNALED(status) && WTERMSIG(status) == c.second)) << "status " << status;
         }
         close(fds[0]);
+    }
+}
+
+// Starts an X server of the calling process's own on a free display
+// number and waits until it answers a client; false when none could be
+// had.  Its output goes nowhere.
+bool StartOwnServer(pid_t* pid, int* n) {
+    for (int tries = 0; tries < 30; tries++) {
+        int d = 200 + int((getpid() + tries * 7919) % 600);
+        std::string name = ":" + std::to_string(d);
+        std::string lock = "/tmp/.X" + std::to_string(d) + "-lock";
+        if (access(lock.c_str(), F_OK) == 0) continue;
+        pid_t p = fork();
+        if (p < 0) return false;
+        if (p == 0) {
+            int null = open("/dev/null", O_RDWR);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Ours once its lock names it (another server may have taken the
+        // number meanwhile) and a client gets in.
+        std::string answers = "[ \"$(tr -d ' ' 2>/dev/null <" + lock + ")\" = " + std::to_string(p) +
+                              " ] && DISPLAY=" + name + " xdotool getdisplaygeometry >/dev/null 2>&1 && echo ok";
+        for (int i = 0; i < 100; i++) {
+            if (waitpid(p, nullptr, WNOHANG) == p) break;
+            if (Shell(answers) == "ok\n") {
+                *pid = p;
+                *n = d;
+                return true;
+            }
+            usleep(100000);
+        }
+        kill(p, SIGKILL);
+        waitpid(p, nullptr, 0);
+    }
+    return false;
+}
+
+// Runs in a process of its own (a death test's): a window with its context
+// on an X server of the process's own, which sig then ends under the
+// program as it pumps, swaps and waits.  The process must end at once
+// with exit code 1 and the line that says the display is gone, without
+// its exit handlers (which in the program close the window over the dead
+// connection): the handler registered last would say so.  Says on
+// standard error how far it got.
+void DisplayLostInAProcessOfItsOwn(int sig) {
+    alarm(60);  // a hang ends the process, and the test fails
+    pid_t server = 0;
+    int n = 0;
+    if (!StartOwnServer(&server, &n)) {
+        std::fprintf(stderr, "no X server of its own\n");
+        return;
+    }
+    setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    std::string caption = gltest::UniqueCaption("display");
+    PfWindow* win = pf_window_Create(40, 50, 160, 100, caption.c_str());
+    PfGlContext* gl = win ? pf_gl_CreateContext(win) : nullptr;
+    if (!gl) {
+        std::fprintf(stderr, "no window: %s\n", pf_window_Failure() ? pf_window_Failure() : "no context");
+        return;
+    }
+    pf_window_Show(win);
+    Pump();
+    pf_gl_SwapBuffers(win);
+    std::atexit([] { std::fputs("the exit handlers ran\n", stderr); });
+    std::fprintf(stderr, "the window is up\n");
+    kill(server, sig);
+    waitpid(server, nullptr, 0);
+    if (sig == SIGKILL) {  // a killed server leaves its lock file and socket behind
+        unlink(("/tmp/.X" + std::to_string(n) + "-lock").c_str());
+        unlink(("/tmp/.X11-unix/X" + std::to_string(n)).c_str());
+    }
+    for (int i = 0; i < 1000; i++) {
+        Pump();
+        pf_window_QuitPending(0);
+        pf_gl_SwapBuffers(win);
+        usleep(10000);
+    }
+    std::fprintf(stderr, "still running 10 s after the display went\n");
+}
+
+TEST(PfDisplayTest, ALostDisplayEndsTheProcessAtOnceWithoutItsExitHandlers) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int sig : {SIGTERM, SIGKILL}) {
+        EXPECT_EXIT(DisplayLostInAProcessOfItsOwn(sig), ::testing::ExitedWithCode(1),
+                    "the window is up\nerror: the display is gone \\(the connection to \":[0-9]+\" was lost\\)\n$")
+            << "the server ended by signal " << sig;
     }
 }
 

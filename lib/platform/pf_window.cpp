@@ -1,6 +1,8 @@
 #include "pf_window.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -142,6 +144,22 @@ extern "C" void pf_OnSignal(int sig) {
     for (int caught : s_caughtSignals)
         if (caught) sigaction(caught, &dfl, nullptr);
     raise(sig);
+}
+
+// Xlib calls this when the connection to the X server is lost: the server
+// has ended, or the connection broke.  Xlib's own handler calls exit, whose
+// handlers close the window and its context over the dead connection;
+// there SDL asks whether the window is still mapped, gets no answer, reads
+// one never filled in, and may wait for the window's unmapping, which
+// spins for good.  So nothing touches the display again: the program says
+// the display is gone and ends at once, without the exit handlers (the
+// audio thread and the device need no farewell).  What the program printed
+// before goes first.
+extern "C" int pf_OnDisplayLost(Display* display) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "error: the display is gone (the connection to \"%s\" was lost)\n",
+                 DisplayString(display));
+    _exit(1);
 }
 
 // Our handler for sig, unless the signal is ignored: a program started in
@@ -318,6 +336,11 @@ void pf_window_Start() {
     // and the program would run unseen.  (SDL_VIDEODRIVER still overrides
     // this; the check below refuses such a driver.)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, kVideoDrivers);
+    // Before SDL opens the display (Xlib keeps a handler set before that),
+    // so that a loss at any request of the program, its start-up's
+    // included, is met; SDL loads the same libX11.  (Under Wayland Xlib
+    // plays no part: SDL's own handling of a lost connection applies.)
+    XSetIOErrorHandler(pf_OnDisplayLost);
     // Started once and kept until the process ends: starting it again after
     // a stop does not always find the display.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

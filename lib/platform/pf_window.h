@@ -25,11 +25,17 @@ struct PfGlContext;  // an OpenGL context (opaque)
 // request of the window, see pf_window_SendClose; one that arrives before
 // the window exists waits for it; a second signal of either ends the
 // process as the signal's default action does, for a program that cannot
-// end by itself), sets every hint of SDL's that the program uses, and
+// end by itself), makes the loss of the display's connection end the
+// process (see below), sets every hint of SDL's that the program uses, and
 // starts the video service.  Only a driver that shows a window to a person
 // is taken (X11, then Wayland); when none can be had the window cannot be
 // created, and pf_window_Failure says why.  Once per process; later calls
 // do nothing.  pf_window_Create calls it for callers that did not.
+// Once the X server's connection is lost (the server has ended), nothing
+// touches the display again: whichever request of the program meets the
+// loss prints "error: the display is gone (the connection to "DISPLAY"
+// was lost)" on standard error (standard output flushed first) and ends
+// the process with exit code 1 at once, without exit handlers or farewell.
 void pf_window_Start();
 
 // The first step of pf_window_Start alone: the handlers for SIGINT and

@@ -1,0 +1,138 @@
+# The program ends when its display goes.  The test's own X server is ended
+# under it, by SIGTERM and by SIGKILL, on the title, in the game and at the
+# replay prompt (the game ended by B or M), at 60 frames a second and at 2
+# (where most of each frame is the pacing wait), three times each, at a
+# moment a little later into the screen each time (the six cases of a
+# screen side by side, each under an X server of its own).  Each time the
+# program has ended within 2 s of the server's end (timed once the server
+# is gone): its process is gone, or its main thread has ended and the
+# kernel is ending the rest, which a loaded machine can make take longer;
+# the process is then gone under the hang limit, with exit code 1 and, as
+# the last line of its standard error, the line that says the display is
+# gone.  A program still running at 2 s is shown with the share of a core
+# it uses: one that spins on the dead connection takes a whole one.  The
+# shipped build keeps the 2 s; the sanitizer build runs the same table
+# under the hang limit.
+source "$(dirname "$0")/e2e.sh"
+
+# Ends the test's X server by the signal $1 and waits until it is gone.  A
+# killed server leaves its lock file and socket behind: they go too.
+end_server() {
+    local n=${DISPLAY#:}
+    kill "-$1" "$E2E_XVFB"
+    wait "$E2E_XVFB" 2>/dev/null || true
+    if [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock")" = "$E2E_XVFB" ]; then
+        rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+    fi
+    E2E_XVFB=""
+}
+
+# Waits up to $1 seconds (a whole number) for the program to have ended:
+# gone, or its main thread ended (the exit made), with only the kernel's
+# ending of its other threads left.  That can take seconds on a loaded
+# machine: the last thread to go unmaps the process, and one of Mesa's
+# (its shader cache's) runs at the lowest priority.  ENDED_AT: the moment.
+wait_ended() {
+    local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000)) stat
+    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
+        stat=$(cat "/proc/$E2E_PID/stat" 2>/dev/null) || { ENDED_AT=$EPOCHREALTIME; return 0; }
+        stat=${stat##*) }
+        [ "${stat%% *}" = Z ] && { ENDED_AT=$EPOCHREALTIME; return 0; }
+        sleep 0.02
+    done
+    return 1
+}
+# The share of a core the process $1 uses over the next second.
+cpu_share() {
+    local a b
+    a=$(cpu_ticks "$1") || { echo "none (it ended)"; return 0; }
+    sleep 1
+    b=$(cpu_ticks "$1") || { echo "none (it ended)"; return 0; }
+    echo "$(((b - a) * 100 / $(getconf CLK_TCK)))%"
+}
+# The processor time the process $1 has used, in clock ticks (user and
+# system); fails once it has gone.
+cpu_ticks() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    awk '{ print $12 + $13 }' <<<"${stat##*)}"
+}
+
+# Brings the program to the screen $2 (title, game, or prompt: the game
+# ended by the key $3); $1 names the case and its pictures.
+reach() {
+    case $2 in
+        title) expect "$1" title "$1-title" ;;
+        game) to_game "$1" ;;
+        prompt)
+            to_game "$1"
+            e2e_keys "$id" "$3"
+            expect "$1" prompt "$1-prompt"
+            ;;
+    esac
+}
+
+# One case, run in a subshell with an X server and files of its own: the
+# program in the run directory $2 brought to the screen $3 (the game ended
+# by the key $4), the server ended $5 s later by the signal $6, the end
+# expected within $7 s; $1 names the case.
+one_case() {
+    local what=$1 dir=$2 screen=$3 key=$4 at=$5 sig=$6 limit=$7 t0 took gone share
+    E2E_TMP=$(mktemp -d "$E2E_TMP/case-XXXXXX")
+    E2E_PID="" E2E_XVFB="" E2E_WATCH=""
+    trap e2e_cleanup EXIT
+    e2e_start_server
+    e2e_start "$dir"
+    id=$(e2e_window 40) || fail "$what: no window"
+    reach "$what" "$screen" "$key"
+    sleep "$at"
+    end_server "$sig"
+    t0=$EPOCHREALTIME
+    share="none (it had ended)"
+    if ! wait_ended "$limit"; then
+        share=$(cpu_share "$E2E_PID")
+        wait_ended "$E2E_HANG_LIMIT" ||
+            fail "$what: still running $E2E_HANG_LIMIT s after the display went, using $share of a core"
+    fi
+    took=$(awk -v a="$t0" -v b="$ENDED_AT" 'BEGIN { printf "%.2f", b - a }')
+    e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$what: its main thread ended, the process $E2E_HANG_LIMIT s later not"
+    gone=$(awk -v a="$t0" -v b="$E2E_ENDED" 'BEGIN { printf "%.2f", b - a }')
+    [ "$E2E_CODE" = 1 ] || fail "$what: exit code $E2E_CODE"
+    [ "$(tail -n 1 "$E2E_TMP/stderr")" = "error: the display is gone (the connection to \"$DISPLAY\" was lost)" ] ||
+        fail "$what: no line that says the display is gone"
+    awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t <= l) }' ||
+        fail "$what: ended $took s after the display went (using $share of a core at $limit s)"
+    echo "$what: ended in $took s, gone in $gone s"
+}
+
+# Against the run directory $1 ($2 names the build), each end within $3 s.
+# The cases of a screen run side by side, each with its own server.
+table() {
+    E2E_RUN_DIR=$1
+    local build=$2 limit=$3 fps dir screen sig at key n failed pids
+    for fps in 60 2; do
+        dir=$(e2e_rate_dir "$fps" "$build")
+        for screen in title game prompt; do
+            pids=() failed=""
+            for sig in TERM KILL; do
+                key=b
+                for at in 0 0.3 0.7; do
+                    (one_case "$build, Fps $fps, SIG$sig on the $screen at $at s" \
+                        "$dir" "$screen" "$key" "$at" "$sig" "$limit") >"$E2E_TMP/case-${#pids[@]}.log" 2>&1 &
+                    pids+=($!)
+                    key=m
+                done
+            done
+            for n in "${!pids[@]}"; do
+                wait "${pids[n]}" || failed=1
+                cat "$E2E_TMP/case-$n.log"
+            done
+            [ -z "$failed" ] || { echo "FAIL: $build, Fps $fps, on the $screen (above)" >&2; exit 1; }
+        done
+    done
+}
+# The server e2e.sh started is not needed: each case starts its own.
+e2e_end "$E2E_XVFB"
+E2E_XVFB=""
+e2e_both_builds table 2
+echo "display gone: ok"
