@@ -27,12 +27,16 @@ E2E_STAMP=""
 e2e_end() {
     local pid=$1
     kill -TERM "$pid" 2>/dev/null || return 0
-    for _ in $(seq 1 20); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    e2e_await "$pid" 2
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+}
+# Waits up to $2 seconds for the process $1 to end by itself.
+e2e_await() {
+    local deadline=$((${EPOCHREALTIME/./} + ${2%.*} * 1000000))
+    while kill -0 "$1" 2>/dev/null && [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
+        sleep 0.02
+    done
 }
 
 e2e_cleanup() {
@@ -194,10 +198,7 @@ e2e_wait_exit() {
             wait "$E2E_PID" || E2E_CODE=$?
             E2E_PID=""
             if [ -n "$E2E_STAMP" ]; then
-                for _ in $(seq 1 500); do
-                    kill -0 "$E2E_STAMP" 2>/dev/null || break
-                    sleep 0.02
-                done
+                e2e_await "$E2E_STAMP" 10
                 e2e_end "$E2E_STAMP"
                 E2E_STAMP=""
             fi
@@ -261,10 +262,7 @@ e2e_watch_window() {
 e2e_check_gone() {
     local what=$1 sent=$2 limit=$3 shown gone said from took told
     # The watcher ends as it sees the window go.
-    for _ in $(seq 1 50); do
-        kill -0 "$E2E_WATCH" 2>/dev/null || break
-        sleep 0.02
-    done
+    e2e_await "$E2E_WATCH" 1
     e2e_end "$E2E_WATCH"
     E2E_WATCH=""
     shown=$(sed -n 2p "$E2E_TMP/window")
