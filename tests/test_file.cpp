@@ -305,14 +305,10 @@ const char* const kNeedsRoot = "needs root, to act as other users and see what t
 // Whether the user uid, in the group gid and no other, may open path for
 // writing.
 bool CanWrite(const std::string& path, uid_t uid, gid_t gid) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(2);
-        _exit(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC) >= 0 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return support::InChild([&] {
+               if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(2);
+               _exit(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC) >= 0 ? 0 : 1);
+           }).code == 0;
 }
 
 // The bytes of a file; "" when it cannot be read.
