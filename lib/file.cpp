@@ -244,8 +244,9 @@ int file_CreateBeside(const Target& t, std::string* tmp) {
 // that the rename is on disk too.  Over an old file, the new one takes its
 // owner and group, its extended attributes and last its permission bits,
 // set-id bits among them (a write clears those); where any of that cannot
-// be had, the rename is refused or could not be synced, or the directory's
-// names cannot change, the file is written in place instead.  A failure of
+// be had, the rename is refused, the directory cannot be synced (the user
+// may not read it) or its names cannot change, the file is written in place
+// instead.  A failure of
 // the directory's sync is a failure, though the new file has its place.
 Beside file_SaveBeside(const Target& t, const char* pBuf, int lenBuf) {
     if (!t.synced || file_FolderFixed(t.dir)) return Beside::IN_PLACE;
@@ -265,10 +266,11 @@ Beside file_SaveBeside(const Target& t, const char* pBuf, int lenBuf) {
         got = Beside::IN_PLACE;
     if (got == Beside::SAVED && fsync(fd) != 0) got = Beside::FAILED;
     if (close(fd) != 0 && got == Beside::SAVED) got = Beside::FAILED;
-    if (got == Beside::SAVED && renameat(t.dir, tmp.c_str(), t.dir, t.name.c_str()) != 0)
+    if (got == Beside::SAVED) {
+        if (renameat(t.dir, tmp.c_str(), t.dir, t.name.c_str()) == 0)
+            return fsync(t.dir) == 0 ? Beside::SAVED : Beside::FAILED;
         got = file_RenameRefused(errno) ? Beside::IN_PLACE : Beside::FAILED;
-    else if (got == Beside::SAVED)
-        return fsync(t.dir) == 0 ? Beside::SAVED : Beside::FAILED;
+    }
     unlinkat(t.dir, tmp.c_str(), 0);
     return got;
 }
