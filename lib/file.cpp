@@ -217,6 +217,11 @@ bool file_FolderFixed(int dir) {
            (sx.stx_attributes & (STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE)) != 0;
 }
 
+// Syncs a directory, so that a name given or changed in it is on disk.  A
+// filesystem that cannot sync a directory at all says EINVAL: there nothing
+// more can be done, and the save stands, as on a system without the call.
+bool file_SyncFolder(int dir) { return fsync(dir) == 0 || errno == EINVAL; }
+
 // Makes the new file in the target's directory, hidden and marked as the
 // save's own: the name with this process's number and a count, or a short
 // name where that would not fit.  Mode 0600 while it is written over an old
@@ -268,7 +273,7 @@ Beside file_SaveBeside(const Target& t, const char* pBuf, int lenBuf) {
     if (close(fd) != 0 && got == Beside::SAVED) got = Beside::FAILED;
     if (got == Beside::SAVED) {
         if (renameat(t.dir, tmp.c_str(), t.dir, t.name.c_str()) == 0)
-            return fsync(t.dir) == 0 ? Beside::SAVED : Beside::FAILED;
+            return file_SyncFolder(t.dir) ? Beside::SAVED : Beside::FAILED;
         got = file_RenameRefused(errno) ? Beside::IN_PLACE : Beside::FAILED;
     }
     unlinkat(t.dir, tmp.c_str(), 0);
@@ -301,7 +306,7 @@ bool file_SaveInPlace(Target* pt, const char* pBuf, int lenBuf) {
     }
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (ok && made && t.synced) ok = fsync(t.dir) == 0;
+    if (ok && made && t.synced) ok = file_SyncFolder(t.dir);
     if (!ok && made) unlinkat(t.dir, t.name.c_str(), 0);
     return ok;
 }

@@ -231,7 +231,7 @@ struct Area {
     int watch = -1;       // inotify descriptor whose events the row's check reads
     long readable = -1;   // bytes of the saver's buffer before an unreadable page; -1: all
     int syncs[2] = {-1, -1};  // a pipe the saver's syncs of folders are told to; -1: not told
-    bool folderSyncFails = false;  // the saver's sync of a folder fails with EIO
+    int folderSyncError = 0;  // the saver's sync of a folder fails with this error; 0: it does not
     bool replaced = false;         // a failed save may have put the new file in place
     std::set<std::string> lost;    // extended attributes the save does not keep
     // Runs as root once the saver's process number is known, before it saves.
@@ -329,8 +329,8 @@ extern "C" int fsync(int fd) {
         fstatat(fd, a->target.c_str() + slash + 1, &named, AT_SYMLINK_NOFOLLOW);
         std::string note = std::to_string(st.st_ino) + " " + std::to_string(named.st_ino) + "\n";
         if (a->syncs[1] >= 0 && write(a->syncs[1], note.data(), note.size()) < 0) _exit(3);
-        if (a->folderSyncFails) {
-            errno = EIO;
+        if (a->folderSyncError) {
+            errno = a->folderSyncError;
             return -1;
         }
     }
@@ -955,7 +955,13 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
          folderSynced},
         {"the folder's sync failing once the new file is in place", "w/m", "w/m", 0, false, NEW, EITHER, 0644,
          [mine](Area& a) -> std::string {
-             a.folderSyncFails = a.replaced = true;
+             a.folderSyncError = EIO;
+             a.replaced = true;
+             return mine("w/m", 0644)(a);
+         }},
+        {"a folder its filesystem cannot sync", "w/m", "w/m", 0, true, NEW, BESIDE, 0644,
+         [mine](Area& a) -> std::string {
+             a.folderSyncError = EINVAL;
              return mine("w/m", 0644)(a);
          }},
         {"a folder the saver may write but not read", "wx/m", "wx/m", 0, true, NEW, IN_PLACE, 0644,
