@@ -63,16 +63,43 @@ bool file_LoadInto(const char* fname, const char* mode, char* pBuf, int lenBuf, 
 // As many symbolic links as the kernel follows in one name.
 constexpr int kMaxLinks = 40;
 
+// The directory of a path, as a path.
+std::string file_Folder(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether the kernel follows a link in a sticky directory that all may
+// write only for the link's owner and the directory's (fs.protected_symlinks).
+bool file_LinksProtected() {
+    int fd = open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC);
+    char setting = 0;
+    bool on = fd >= 0 && read(fd, &setting, 1) == 1 && setting == '1';
+    if (fd >= 0) close(fd);
+    return on;
+}
+
+// Whether the kernel would follow the link at path, of the look st, for
+// this user: its protection of links in shared directories, applied here
+// since the save follows the last link of a name itself.
+bool file_MayFollow(const std::string& path, const struct stat& st, bool protect) {
+    if (!protect || st.st_uid == geteuid()) return true;
+    struct stat folder;
+    if (stat(file_Folder(path).c_str(), &folder) != 0) return false;
+    return (folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || folder.st_uid == st.st_uid;
+}
+
 // The file that fname stands for once its symbolic links are followed, so
 // that a save through a link replaces the file it names and leaves the link
-// a link.  False for a loop of links or a chain longer than the kernel
-// follows.
+// a link.  False for a loop of links, a chain longer than the kernel
+// follows, or a link the kernel would refuse to follow.
 bool file_FollowLinks(const char* fname, std::string* path) {
     *path = fname;
+    const bool protect = file_LinksProtected();
     for (int followed = 0;; ++followed) {
         struct stat st;
         if (lstat(path->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-        if (followed == kMaxLinks) return false;
+        if (followed == kMaxLinks || !file_MayFollow(*path, st, protect)) return false;
         char target[PATH_MAX];
         ssize_t n = readlink(path->c_str(), target, sizeof target);
         if (n <= 0 || size_t(n) >= sizeof target) return false;
@@ -155,7 +182,9 @@ bool file_WriteAll(int fd, const char* p, int len) {
 // it is short whatever the length of the path, its name there, and the
 // file already under that name.
 struct Target {
-    int dir = -1;      // the directory (O_PATH)
+    int dir = -1;      // the directory, open for reading, or only as a path
+                       // when the user may not read it
+    bool synced = false;  // dir is open for reading, and so can be synced
     std::string name;  // the file's name in dir
     int fd = -1;       // the file under that name, open for writing; -1: none yet
     struct stat st {};  // that file, as opened
@@ -180,6 +209,19 @@ bool file_NoNewFile(int err) {
 // filesystem.
 bool file_RenameRefused(int err) { return err == EPERM || err == EACCES || err == EBUSY || err == EXDEV; }
 
+// Whether the directory's names cannot change: it is append-only (a new
+// file could be made but not renamed or removed) or immutable.
+bool file_FolderFixed(int dir) {
+    struct statx sx;
+    return statx(dir, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &sx) == 0 &&
+           (sx.stx_attributes & (STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE)) != 0;
+}
+
+// Syncs a directory, so that a name given or changed in it is on disk.  A
+// filesystem that cannot sync a directory at all says EINVAL: there nothing
+// more can be done, and the save stands, as on a system without the call.
+bool file_SyncFolder(int dir) { return fsync(dir) == 0 || errno == EINVAL; }
+
 // Makes the new file in the target's directory, hidden and marked as the
 // save's own: the name with this process's number and a count, or a short
 // name where that would not fit.  Mode 0600 while it is written over an old
@@ -203,12 +245,16 @@ int file_CreateBeside(const Target& t, std::string* tmp) {
 }
 
 // Writes the bytes to a new file in the target's directory and, once all
-// of them are on disk, renames it over the name.  Over an old file, the new
-// one takes its owner and group, its extended attributes and last its
-// permission bits, set-id bits among them (a write clears those); where any
-// of that cannot be had, or the rename is refused, the file is written in
-// place instead.
+// of them are on disk, renames it over the name and syncs the directory, so
+// that the rename is on disk too.  Over an old file, the new one takes its
+// owner and group, its extended attributes and last its permission bits,
+// set-id bits among them (a write clears those); where any of that cannot
+// be had, the rename is refused, the directory cannot be synced (the user
+// may not read it) or its names cannot change, the file is written in place
+// instead.  A failure of
+// the directory's sync is a failure, though the new file has its place.
 Beside file_SaveBeside(const Target& t, const char* pBuf, int lenBuf) {
+    if (!t.synced || file_FolderFixed(t.dir)) return Beside::IN_PLACE;
     std::string tmp;
     int fd = file_CreateBeside(t, &tmp);
     if (fd < 0) return file_NoNewFile(errno) ? Beside::IN_PLACE : Beside::FAILED;
@@ -225,17 +271,22 @@ Beside file_SaveBeside(const Target& t, const char* pBuf, int lenBuf) {
         got = Beside::IN_PLACE;
     if (got == Beside::SAVED && fsync(fd) != 0) got = Beside::FAILED;
     if (close(fd) != 0 && got == Beside::SAVED) got = Beside::FAILED;
-    if (got == Beside::SAVED && renameat(t.dir, tmp.c_str(), t.dir, t.name.c_str()) != 0)
+    if (got == Beside::SAVED) {
+        if (renameat(t.dir, tmp.c_str(), t.dir, t.name.c_str()) == 0)
+            return file_SyncFolder(t.dir) ? Beside::SAVED : Beside::FAILED;
         got = file_RenameRefused(errno) ? Beside::IN_PLACE : Beside::FAILED;
-    if (got != Beside::SAVED) unlinkat(t.dir, tmp.c_str(), 0);
+    }
+    unlinkat(t.dir, tmp.c_str(), 0);
     return got;
 }
 
-// Writes over the file itself (a new name is made here), every result
-// checked.  The room for the new length is made before the first byte is
-// written, so that a save that cannot be whole fails with the old file as
-// it was, its length too.  The permission bits a write cleared come back
-// where the user may set them.
+// Writes over the file itself (a new name is made here, and its directory
+// synced where it can be), every result checked.  The room for the whole
+// new length is made before the first byte is written, holes of a sparse
+// file among it, so that a save that cannot be whole fails with the old
+// file as it was.  A failure after that gives the file back its old length
+// (the room made may have lengthened it), and the permission bits a write
+// cleared come back where the user may set them, whatever the result.
 bool file_SaveInPlace(Target* pt, const char* pBuf, int lenBuf) {
     const Target& t = *pt;
     bool made = t.fd < 0;
@@ -243,25 +294,27 @@ bool file_SaveInPlace(Target* pt, const char* pBuf, int lenBuf) {
     pt->fd = -1;  // closed here
     if (fd < 0) return false;
     off_t oldLen = made ? 0 : t.st.st_size;
-    bool ok = true;
-    // The room is made past the old length only: where the filesystem
-    // cannot reserve blocks, the C library writes into each new one, and a
-    // failure part way may have lengthened the file, which is cut back.
-    if (ok && lenBuf > oldLen && posix_fallocate(fd, oldLen, lenBuf - oldLen) != 0) {
-        struct stat st;
-        if (fstat(fd, &st) == 0 && st.st_size != oldLen) (void)!ftruncate(fd, oldLen);
-        ok = false;
-    }
-    ok = ok && file_WriteAll(fd, pBuf, lenBuf) && ftruncate(fd, lenBuf) == 0;
+    // Where the filesystem cannot reserve blocks, the C library writes a
+    // zero byte into each block that reads as zero, which leaves the bytes
+    // as they were.
+    bool ok = (lenBuf == 0 || posix_fallocate(fd, 0, lenBuf) == 0) && file_WriteAll(fd, pBuf, lenBuf) &&
+              ftruncate(fd, lenBuf) == 0;
     struct stat st;
-    if (ok && !made && fstat(fd, &st) == 0 && st.st_mode != t.st.st_mode) {
+    if (!ok && !made && fstat(fd, &st) == 0 && st.st_size > oldLen) (void)!ftruncate(fd, oldLen);
+    if (!made && fstat(fd, &st) == 0 && st.st_mode != t.st.st_mode) {
         (void)!fchmod(fd, t.st.st_mode & 07777);
     }
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
+    if (ok && made && t.synced) ok = file_SyncFolder(t.dir);
     if (!ok && made) unlinkat(t.dir, t.name.c_str(), 0);
     return ok;
 }
+
+// How many times the name is looked at again when it stands for another
+// regular file by the time it is opened, as another save put its own in
+// place between.
+constexpr int kLooks = 5;
 
 // Opens the directory of the file that fname stands for and the regular
 // file there, if any.  Anything else under that name (a directory, a
@@ -270,20 +323,29 @@ bool file_OpenTarget(const char* fname, Target* t) {
     std::string path;
     if (!file_FollowLinks(fname, &path)) return false;
     size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     t->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     if (t->name.empty()) return false;
-    t->dir = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::string dir = file_Folder(path);
+    t->dir = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    t->synced = t->dir >= 0;
+    if (!t->synced && errno == EACCES) t->dir = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (t->dir < 0) return false;
-    struct stat st;
-    if (fstatat(t->dir, t->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-    if (!S_ISREG(st.st_mode)) return false;
-    // A name that has changed since the look is refused, and nothing waits.
-    t->fd = openat(t->dir, t->name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (t->fd < 0) return false;
+    for (int look = 1;; ++look) {
+        struct stat st;
+        if (fstatat(t->dir, t->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+        if (!S_ISREG(st.st_mode)) return false;
+        // A name that has changed since the look is not taken, and nothing
+        // waits.
+        t->fd = openat(t->dir, t->name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (t->fd < 0) return false;
+        if (fstat(t->fd, &t->st) != 0 || !S_ISREG(t->st.st_mode)) return false;
+        if (t->st.st_dev == st.st_dev && t->st.st_ino == st.st_ino) break;
+        if (look == kLooks) return false;
+        close(t->fd);
+        t->fd = -1;
+    }
     int flags = fcntl(t->fd, F_GETFL);
-    return fstat(t->fd, &t->st) == 0 && S_ISREG(t->st.st_mode) && t->st.st_dev == st.st_dev &&
-           t->st.st_ino == st.st_ino && flags >= 0 && fcntl(t->fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    return flags >= 0 && fcntl(t->fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 // Whether the process may write a file of len bytes.  Checked before any

@@ -8,16 +8,21 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <sched.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -224,6 +229,11 @@ struct Area {
     bool limitSignal = false;  // SIGXFSZ keeps its default action (ending the process)
     int reader = -1;      // a named pipe held open for reading through the save
     int watch = -1;       // inotify descriptor whose events the row's check reads
+    long readable = -1;   // bytes of the saver's buffer before an unreadable page; -1: all
+    int syncs[2] = {-1, -1};  // a pipe the saver's syncs of folders are told to; -1: not told
+    int folderSyncError = 0;  // the saver's sync of a folder fails with this error; 0: it does not
+    bool replaced = false;         // a failed save may have put the new file in place
+    std::set<std::string> lost;    // extended attributes the save does not keep
     // Runs as root once the saver's process number is known, before it saves.
     std::function<void(Area&, pid_t)> beforeSave;
 
@@ -242,6 +252,16 @@ struct Area {
     std::string Watch(const std::string& rel) {
         watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         return watch >= 0 && inotify_add_watch(watch, Path(rel).c_str(), IN_OPEN) >= 0 ? "" : "no inotify";
+    }
+    // Has the save see fs.protected_symlinks as on or off, by a file bound
+    // over its name in the row's mount namespace; why it cannot, or "".
+    std::string ProtectLinks(bool on) const {
+        if (!ns) return "no mount namespace of its own (" + nsWhy + ")";
+        std::string setting = Path("protected_symlinks");
+        if (!Make(setting, on ? "1\n" : "0\n", 0644) ||
+            mount(setting.c_str(), "/proc/sys/fs/protected_symlinks", nullptr, MS_BIND, nullptr) != 0)
+            return std::string("fs.protected_symlinks cannot be bound over: ") + std::strerror(errno);
+        return "";
     }
     // The saver's file, as the saver would have made it.
     bool MakeMine(const std::string& rel, int mode) const { return Make(rel, oldBytes, mode, kNobody, kNobody); }
@@ -292,6 +312,32 @@ struct Area {
         return "";
     }
 };
+
+// The row whose saver runs in this process, for the sync below.
+const Area* g_saver = nullptr;
+
+}  // namespace
+
+// The saver's syncs, seen on their way to the system: of a folder, the row
+// may be told which one and what the target's name stood for then, and may
+// have it fail as a failing disk would.
+extern "C" int fsync(int fd) {
+    struct stat st;
+    if (const Area* a = g_saver; a && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        struct stat named {};
+        size_t slash = a->target.rfind('/');
+        fstatat(fd, a->target.c_str() + slash + 1, &named, AT_SYMLINK_NOFOLLOW);
+        std::string note = std::to_string(st.st_ino) + " " + std::to_string(named.st_ino) + "\n";
+        if (a->syncs[1] >= 0 && write(a->syncs[1], note.data(), note.size()) < 0) _exit(3);
+        if (a->folderSyncError) {
+            errno = a->folderSyncError;
+            return -1;
+        }
+    }
+    return int(syscall(SYS_fsync, fd));
+}
+
+namespace {
 
 // Sets an extended attribute; why it cannot be, or "".
 std::string SetAttribute(const std::string& path, const char* name, const std::string& value) {
@@ -455,7 +501,21 @@ void RunSaveRow(const SaveCase& c, const std::string& root) {
             if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(3);
         }
         std::string data = a.newBytes;
-        bool saved = File::file_Save(a.name.c_str(), &data[0], int(data.size()));
+        char* bytes = &data[0];
+        if (a.readable >= 0) {
+            // The bytes end `readable` bytes in at an unreadable page, so
+            // that a write fails there, as a failing disk would fail it.
+            long page = sysconf(_SC_PAGESIZE), head = (a.readable + page - 1) / page * page;
+            size_t size = size_t(head + page + long(data.size()));
+            char* map = static_cast<char*>(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+            if (map == MAP_FAILED) _exit(3);
+            bytes = map + head - a.readable;
+            std::memcpy(bytes, data.data(), size_t(a.readable));
+            if (mprotect(map + head, size - size_t(head), PROT_NONE) != 0) _exit(3);
+        }
+        g_saver = &a;
+        bool saved = File::file_Save(a.name.c_str(), bytes, int(data.size()));
+        g_saver = nullptr;
         std::fflush(stdout);
         _exit(saved ? 0 : 1);
     }
@@ -489,13 +549,17 @@ void RunSaveRow(const SaveCase& c, const std::string& root) {
             if (after.st.st_uid != before.st.st_uid || after.st.st_gid != before.st.st_gid)
                 std::printf("owner %d:%d, not %d:%d\n", int(after.st.st_uid), int(after.st.st_gid),
                             int(before.st.st_uid), int(before.st.st_gid));
-            if (after.attributes != before.attributes)
-                std::printf("%zu extended attributes, not the %zu it had\n", after.attributes.size(),
-                            before.attributes.size());
+            std::map<std::string, std::string> kept = before.attributes;
+            for (const std::string& name : a.lost) {
+                if (after.attributes.count(name)) std::printf("%s kept, though the save cannot keep it\n", name.c_str());
+                kept.erase(name);
+            }
+            if (after.attributes != kept)
+                std::printf("%zu extended attributes, not the %zu it had\n", after.attributes.size(), kept.size());
             bool same = after.st.st_ino == before.st.st_ino;
             // Where a save puts the bytes follows from who owns the files:
             // only when the tests run as root are they another user's.
-            if (!c.saved && !same) std::printf("a failed save replaced the file\n");
+            if (!c.saved && !same && !a.replaced) std::printf("a failed save replaced the file\n");
             if (c.saved && c.where == BESIDE && same && geteuid() == 0)
                 std::printf("saved in place, not beside\n");
             if (c.saved && c.where == IN_PLACE && !same && geteuid() == 0)
@@ -603,6 +667,109 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         }
         return "";
     };
+    // A file of the saver's, x/m, in a folder of an ext4 image with the
+    // attribute given (append-only or immutable).
+    auto fixedFolder = [mine](int attribute) {
+        return [=](Area& a) -> std::string {
+            std::string why = a.Mount("ext4", 1 << 20, 64);
+            if (!why.empty()) return why;
+            mkdir(a.Path("x").c_str(), 0777);
+            chmod(a.Path("x").c_str(), 0777);
+            why = mine("x/m", 0644)(a);
+            if (!why.empty()) return why;
+            int fd = open(a.Path("x").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            int flags = 0;
+            bool set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                       (flags |= attribute, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+            if (!set) why = std::string("the folder's attribute cannot be set: ") + std::strerror(errno);
+            if (fd >= 0) close(fd);
+            return why;
+        };
+    };
+    // Its writes fail `readable` bytes into the new bytes.
+    auto failing = [](long readable, std::function<std::string(Area&)> setup) {
+        return [=](Area& a) -> std::string {
+            a.readable = readable;
+            return setup(a);
+        };
+    };
+    // A file of two names, w/a and w/b, of 30,000 bytes to be written over
+    // with 45,000.
+    auto twoNamesGrowing = [kCannot](Area& a) -> std::string {
+        a.oldBytes = std::string(30000, 'o');
+        a.newBytes = std::string(45000, 'n');
+        return a.Make("w/a", a.oldBytes, 0666) ? "" : kCannot;
+    };
+    // What a write over a file that failed part way leaves: new bytes, then
+    // old ones, at the old length.
+    auto newThenOld = [](Area& a) -> std::string {
+        std::string bytes = ReadAll(a.target);
+        size_t n = 0;
+        while (n < bytes.size() && n < a.newBytes.size() && bytes[n] == a.newBytes[n]) ++n;
+        if (bytes.size() != a.oldBytes.size())
+            return "a length of " + std::to_string(bytes.size()) + ", not the old " + std::to_string(a.oldBytes.size()) + "\n";
+        return bytes.compare(n, std::string::npos, a.oldBytes, n, std::string::npos) == 0
+                   ? ""
+                   : "after " + std::to_string(n) + " new bytes come others than the old ones\n";
+    };
+    // A file of the saver's that is one hole of 30,000 bytes, of two names
+    // (f and f2), on a filesystem of the type given with 8 KiB free, to be
+    // saved with 30,000 bytes.
+    auto sparse = [kCannot](const char* type) {
+        return [=](Area& a) -> std::string {
+            std::string why = a.Mount(type, 1 << 20, 64);
+            if (!why.empty()) return why;
+            a.oldBytes = std::string(30000, '\0');
+            a.newBytes = std::string(30000, 'n');
+            if (!a.MakeMine("f", 0644) || truncate(a.Path("f").c_str(), 0) != 0 ||
+                truncate(a.Path("f").c_str(), 30000) != 0 || link(a.Path("f").c_str(), a.Path("f2").c_str()) != 0)
+                return kCannot;
+            return a.FillUp(8192);
+        };
+    };
+    auto holesKept = [](Area& a) -> std::string {
+        struct stat st;
+        return stat(a.target.c_str(), &st) == 0 && st.st_blocks == 0
+                   ? ""
+                   : "its holes have blocks now (" + std::to_string(st.st_blocks) + ")\n";
+    };
+    // The saver's own file w/m, its saves' syncs of folders told to the row.
+    auto syncsTold = [mine](Area& a) -> std::string {
+        if (pipe2(a.syncs, O_NONBLOCK | O_CLOEXEC) != 0) return "no pipe";
+        return mine("w/m", 0644)(a);
+    };
+    auto folderSynced = [](Area& a) -> std::string {
+        struct stat folder, file;
+        if (stat(a.Path("w").c_str(), &folder) != 0 || stat(a.target.c_str(), &file) != 0) return "no file to look at\n";
+        const std::string synced = std::to_string(folder.st_ino) + " " + std::to_string(file.st_ino) + "\n";
+        std::string told;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(a.syncs[0], buf, sizeof buf)) > 0) told.append(buf, size_t(n));
+        for (size_t at = 0; at < told.size(); at = told.find('\n', at) + 1) {
+            if (told.compare(at, synced.size(), synced) == 0) return "";
+        }
+        return "its folder was not synced once the name stood for the new file\n";
+    };
+    // A link s/l to w/f, of the user linkOwner, in a sticky folder s that
+    // all may write, of the user folderOwner; saved by root or by nobody,
+    // with the system's protection of such links on or off.
+    auto stickyLink = [](uid_t folderOwner, uid_t linkOwner, bool root, bool protect) {
+        return [=](Area& a) -> std::string {
+            if (geteuid() != 0) return kNeedsRoot;
+            std::string why = a.ProtectLinks(protect);
+            if (!why.empty()) return why;
+            std::string s = a.Path("s"), l = a.Path("s/l");
+            if (mkdir(s.c_str(), 0777) != 0 || chown(s.c_str(), folderOwner, folderOwner) != 0 ||
+                chmod(s.c_str(), 01777) != 0 || symlink("../w/f", l.c_str()) != 0 ||
+                lchown(l.c_str(), linkOwner, linkOwner) != 0)
+                return "the link cannot be made";
+            a.asRoot = root;
+            return "";
+        };
+    };
+    // A file capability: cap_net_raw, permitted and effective.
+    const std::string capability("\x01\x00\x00\x02\x00\x20\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 20);
     // ACLs: user::rw- user:1000:rw- group::r-- mask::rw- other::r--, and a
     // folder's default that gives user 1000 rw-.
     const std::string acl = Acl({{1, 6, 0}, {2, 6, 1000}, {4, 4, 0}, {0x10, 6, 0}, {0x20, 4, 0}});
@@ -753,6 +920,84 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
              return a.reader < 0 ? "the pipe cannot be opened" : a.Watch("w/pipe");
          },
          NotOpened},
+        // A link in a sticky folder that all may write is followed as the
+        // system would follow it: where it protects such links, only when
+        // the link is the saver's or the folder owner's.
+        {"a link planted in a sticky folder, links protected", "s/l", "w/f", 0, false, OLD, EITHER, 0646,
+         stickyLink(0, 1234, true, true)},
+        {"a link planted in a sticky folder, links not protected", "s/l", "w/f", 0, true, NEW, EITHER, 0646,
+         stickyLink(0, 1234, true, false)},
+        {"the sticky folder's owner's link, links protected", "s/l", "w/f", 0, true, NEW, EITHER, 0646,
+         stickyLink(1234, 1234, true, true)},
+        {"the saver's own link in a sticky folder, links protected", "s/l", "w/f", 0, true, NEW, IN_PLACE, 0646,
+         stickyLink(0, kNobody, false, true)},
+
+        // A write over a file that fails gives it back its old length; one
+        // that fails before any byte leaves it as it was.
+        {"a file of two names, a write failing at the first byte", "w/a", "w/b", 0, false, OLD, EITHER, 0666,
+         failing(0, twoNamesGrowing)},
+        {"a file of two names, a write failing part way", "w/a", "w/b", 0, false, ANY, EITHER, 0666,
+         failing(5 * 4096, twoNamesGrowing), newThenOld},
+        {"the saver's own 6755 file of two names, a write failing at the first byte", "w/m", "w/m", 0, false, OLD,
+         EITHER, 06755,
+         failing(0, [mine](Area& a) -> std::string {
+             std::string why = mine("w/m", 06755)(a);
+             if (why.empty() && link(a.Path("w/m").c_str(), a.Path("w/m2").c_str()) != 0) why = "no second name";
+             return why;
+         })},
+        {"tmpfs: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("tmpfs"),
+         holesKept},
+        {"ext4: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext4")},
+
+        // The new file's place in its folder is on disk before the save
+        // says it is saved; where it cannot be, the save says so.
+        {"the folder synced once the new file is in place", "w/m", "w/m", 0, true, NEW, BESIDE, 0644, syncsTold,
+         folderSynced},
+        {"the folder's sync failing once the new file is in place", "w/m", "w/m", 0, false, NEW, EITHER, 0644,
+         [mine](Area& a) -> std::string {
+             a.folderSyncError = EIO;
+             a.replaced = true;
+             return mine("w/m", 0644)(a);
+         }},
+        {"a folder its filesystem cannot sync", "w/m", "w/m", 0, true, NEW, BESIDE, 0644,
+         [mine](Area& a) -> std::string {
+             a.folderSyncError = EINVAL;
+             return mine("w/m", 0644)(a);
+         }},
+        {"a folder the saver may write but not read", "wx/m", "wx/m", 0, true, NEW, IN_PLACE, 0644,
+         [mine](Area& a) -> std::string {
+             mkdir(a.Path("wx").c_str(), 0777);
+             std::string why = mine("wx/m", 0644)(a);
+             chmod(a.Path("wx").c_str(), 0333);
+             return why;
+         }},
+
+        // A folder whose names cannot change: written over, never beside.
+        {"ext4: an append-only folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder(FS_APPEND_FL)},
+        {"ext4: an append-only folder, a write failing", "x/m", "x/m", 0, false, OLD, EITHER, 0644,
+         failing(0, fixedFolder(FS_APPEND_FL))},
+        {"ext4: an immutable folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder(FS_IMMUTABLE_FL)},
+
+        // Attributes the saver cannot see or set again.
+        {"the saver's own file with a trusted attribute", "w/m", "w/m", 0, true, NEW, BESIDE, 0644,
+         [mine](Area& a) -> std::string {
+             if (geteuid() != 0) return kNeedsRoot;  // to set it
+             a.lost = {"trusted.note"};
+             return mine("w/m", 0644, "trusted.note")(a);
+         }},
+        {"the saver's own file with a file capability", "w/m", "w/m", 0, true, NEW, IN_PLACE, 0755,
+         [mine, &capability](Area& a) -> std::string {
+             if (geteuid() != 0) return kNeedsRoot;  // to set it
+             a.lost = {"security.capability"};
+             std::string why = mine("w/m", 0755)(a);
+             return why.empty() ? SetAttribute(a.target, "security.capability", capability) : why;
+         }},
+        {"another user's file with a file capability saved by root", "w/m", "w/m", 0, true, NEW, BESIDE, 0755,
+         [theirs, &capability](Area& a) -> std::string {
+             a.asRoot = true;
+             std::string why = theirs("w/m", 0755, 1234, 4321)(a);
+             return why.empty() ? SetAttribute(a.target, "security.capability", capability) : why;
+         }},
     };
     ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
     int skipped = 0;
@@ -771,6 +1016,68 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
     }
     if (skipped) RecordProperty("skipped_rows", skipped);
     std::system(("chmod -R u+rwx " + dir + " 2>/dev/null").c_str());  // so that it can be removed
+}
+
+// Two processes saving one file at once, each save meeting the files the
+// other puts in its place: none fails for it, and the file is whole, one
+// or the other's.  On a tmpfs of the test's own, where a sync costs
+// nothing, so that the saves come thick.
+TEST_F(FileTest, SavesBesideAnotherSaveOfTheFileSucceed) {
+    const int kSaves = 3000;
+    const std::string path = dir + "/f";
+    support::Outcome o = support::InChild([&] {
+        alarm(60);
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=1m") != 0) {
+            std::printf("skip: no tmpfs of its own (%s)\n", std::strerror(errno));
+            support::ExitChild(0);
+        }
+        FILE* fp = std::fopen(path.c_str(), "wb");
+        if (!fp || std::fclose(fp) != 0) support::ExitChild(3);
+        int go[2], counts[2];
+        if (pipe(go) != 0 || pipe(counts) != 0) support::ExitChild(3);
+        pid_t savers[2];
+        for (int k = 0; k < 2; ++k) {
+            savers[k] = fork();
+            if (savers[k] == 0) {
+                alarm(50);
+                close(go[1]);
+                int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+                if (null < 0 || dup2(null, 1) < 0) _exit(3);
+                char byte;
+                if (read(go[0], &byte, 1) != 0) _exit(3);  // all start as the pipe closes
+                std::string bytes(4096, char('a' + k));
+                int failed = 0;
+                for (int i = 0; i < kSaves; ++i) failed += !File::file_Save(path.c_str(), &bytes[0], int(bytes.size()));
+                _exit(write(counts[1], &failed, sizeof failed) == sizeof failed ? 0 : 3);
+            }
+        }
+        close(go[0]);
+        close(go[1]);
+        close(counts[1]);
+        int failed[2] = {-1, -1};
+        for (int k = 0; k < 2; ++k) {
+            int status = 0;
+            waitpid(savers[k], &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("a saver ended with status %d\n", status);
+        }
+        if (read(counts[0], failed, sizeof failed) != sizeof failed) std::printf("the savers did not say\n");
+        if (failed[0] != 0 || failed[1] != 0)
+            std::printf("%d and %d of %d saves each failed\n", failed[0], failed[1], kSaves);
+        std::string bytes = ReadAll(path);
+        if (bytes != std::string(4096, 'a') && bytes != std::string(4096, 'b'))
+            std::printf("the file holds %zu bytes starting \"%s\"\n", bytes.size(), bytes.substr(0, 8).c_str());
+        DIR* dp = opendir(dir.c_str());
+        while (dirent* e = dp ? readdir(dp) : nullptr) {
+            std::string n = e->d_name;
+            if (n != "." && n != ".." && n != "f") std::printf("%s left in the folder\n", n.c_str());
+        }
+        if (dp) closedir(dp);
+        support::ExitChild(0);
+    });
+    if (o.out.rfind("skip: ", 0) == 0) GTEST_SKIP() << o.out.substr(6);
+    EXPECT_EQ(o.code, 0) << "3: not set up; -1: killed";
+    EXPECT_EQ(o.out, "");
 }
 
 TEST_F(FileTest, SaveWritesAndTruncates) {
