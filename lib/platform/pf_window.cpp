@@ -227,6 +227,14 @@ void pf_CatchFaults() {
 // first, without a word.  A handler that does nothing, not SIG_IGN, so
 // that programs started by ours begin with the default again.
 extern "C" void pf_OnBrokenPipe(int) {}
+void pf_IgnoreBrokenPipes() {
+    struct sigaction act;
+    std::memset(&act, 0, sizeof act);
+    act.sa_handler = pf_OnBrokenPipe;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &act, nullptr);
+}
 
 // Our handler for sig, unless the signal is ignored: a program started in
 // the background by a shell, or under nohup, is meant not to hear it.
@@ -403,18 +411,14 @@ void pf_window_Start() {
     // this; the check below refuses such a driver.)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, kVideoDrivers);
     // Before SDL opens the display (Xlib keeps a handler set before that);
-    // SDL loads the same libX11.  Xlib's handler meets a loss that Xlib
-    // sees, the fault handler one that Mesa's own requests meet in the
-    // start-up's GLX calls and after.  (Under Wayland Xlib plays no part:
-    // SDL's own handling of a lost connection applies.)
+    // SDL loads the same libX11.  A loss that Xlib sees calls
+    // pf_OnDisplayLost; one that Mesa's GLX meets through its own requests
+    // (from the start-up's first GLX calls on) faults, and pf_OnFault
+    // tells it from a fault of the program's own.  (Under Wayland Xlib
+    // plays no part: SDL's own handling of a lost connection applies.)
     XSetIOErrorHandler(pf_OnDisplayLost);
     pf_CatchFaults();
-    struct sigaction pipeAct;
-    std::memset(&pipeAct, 0, sizeof pipeAct);
-    pipeAct.sa_handler = pf_OnBrokenPipe;
-    sigemptyset(&pipeAct.sa_mask);
-    pipeAct.sa_flags = SA_RESTART;
-    sigaction(SIGPIPE, &pipeAct, nullptr);
+    pf_IgnoreBrokenPipes();
     // Started once and kept until the process ends: starting it again after
     // a stop does not always find the display.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
