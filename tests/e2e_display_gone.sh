@@ -158,15 +158,27 @@ startup_case() {
     echo "$what: the line, ended in $TOOK s, gone in $GONE s"
 }
 
+# Waits for the cases the caller started side by side (their processes in
+# its array pids, their output in case-N.log) and shows what each said;
+# when any failed, the test fails, naming $1.
+await_cases() {
+    local n failed=""
+    for n in "${!pids[@]}"; do
+        wait "${pids[n]}" || failed=1
+        cat "$E2E_TMP/case-$n.log"
+    done
+    [ -z "$failed" ] || { echo "FAIL: $1 (above)" >&2; exit 1; }
+}
+
 # Against the run directory $1 ($2 names the build), each end within $3 s.
 # The cases of a screen run side by side, each with its own server.
 table() {
     E2E_RUN_DIR=$1
-    local build=$2 limit=$3 fps dir screen sig at key n failed pids
+    local build=$2 limit=$3 fps dir screen sig at key pids
     for fps in 60 2; do
         dir=$(e2e_rate_dir "$fps" "$build")
         for screen in title game prompt; do
-            pids=() failed=""
+            pids=()
             for sig in TERM KILL; do
                 key=b
                 for at in 0 0.3 0.7; do
@@ -176,11 +188,7 @@ table() {
                     key=m
                 done
             done
-            for n in "${!pids[@]}"; do
-                wait "${pids[n]}" || failed=1
-                cat "$E2E_TMP/case-$n.log"
-            done
-            [ -z "$failed" ] || { echo "FAIL: $build, Fps $fps, on the $screen (above)" >&2; exit 1; }
+            await_cases "$build, Fps $fps, on the $screen"
         done
     done
 }
@@ -190,22 +198,18 @@ table() {
 # makes each start-up longer and the moments fall earlier in it.
 startup_table() {
     E2E_RUN_DIR=$1
-    local build=$2 limit=$3 dir=$1 full sig f at n failed pids
+    local build=$2 limit=$3 dir=$1 full sig f at pids
     full=$(startup_time "$dir") || { echo "FAIL: $build: no window in the start-up's timing" >&2; exit 1; }
     echo "$build: the window shows $full s after the start"
     for sig in TERM KILL; do
-        pids=() failed=""
+        pids=()
         for f in 0 0.1 0.2 0.3 0.45 0.6 0.8 0.95; do
             at=$(awk -v t="$full" -v f="$f" 'BEGIN { printf "%.3f", t * f }')
             (startup_case "$build, SIG$sig in the start-up at $at s ($f of it)" "$dir" "$at" "$sig" "$limit") \
                 >"$E2E_TMP/case-${#pids[@]}.log" 2>&1 &
             pids+=($!)
         done
-        for n in "${!pids[@]}"; do
-            wait "${pids[n]}" || failed=1
-            cat "$E2E_TMP/case-$n.log"
-        done
-        [ -z "$failed" ] || { echo "FAIL: $build, SIG$sig in the start-up (above)" >&2; exit 1; }
+        await_cases "$build, SIG$sig in the start-up"
     done
 }
 

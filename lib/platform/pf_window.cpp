@@ -210,15 +210,21 @@ extern "C" void pf_OnFault(int sig, siginfo_t* info, void*) {
     if (info->si_code <= 0) raise(sig);
 }
 
-void pf_CatchFaults() {
+// An action of no handler yet, blocking nothing more, with the flags.
+struct sigaction pf_Action(int flags) {
     struct sigaction act;
     std::memset(&act, 0, sizeof act);
-    act.sa_sigaction = pf_OnFault;
     sigemptyset(&act.sa_mask);
+    act.sa_flags = flags;
+    return act;
+}
+
+void pf_CatchFaults() {
     // On the alternate stack where a thread has one (the address
     // sanitizer's), so that a stack overflow still reaches the handler
     // before ours.
-    act.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    struct sigaction act = pf_Action(SA_SIGINFO | SA_ONSTACK);
+    act.sa_sigaction = pf_OnFault;
     sigaction(SIGSEGV, &act, &s_faultBefore);
 }
 
@@ -228,11 +234,8 @@ void pf_CatchFaults() {
 // that programs started by ours begin with the default again.
 extern "C" void pf_OnBrokenPipe(int) {}
 void pf_IgnoreBrokenPipes() {
-    struct sigaction act;
-    std::memset(&act, 0, sizeof act);
+    struct sigaction act = pf_Action(SA_RESTART);
     act.sa_handler = pf_OnBrokenPipe;
-    sigemptyset(&act.sa_mask);
-    act.sa_flags = SA_RESTART;
     sigaction(SIGPIPE, &act, nullptr);
 }
 
