@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config g++
-  libsdl2-dev libx11-dev libglew-dev libgl-dev
+  libsdl2-dev libx11-dev libx11-xcb-dev libxcb1-dev libglew-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool
   x11-apps imagemagick

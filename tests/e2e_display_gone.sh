@@ -12,7 +12,9 @@
 # gone.  A program still running at 2 s is shown with the share of a core
 # it uses: one that spins on the dead connection takes a whole one.  The
 # shipped build keeps the 2 s; the sanitizer build runs the same table
-# under the hang limit.
+# under the hang limit.  The same holds for a server ended during the
+# start-up, before the window shows; one gone before the program reaches
+# it gives the window error instead.
 source "$(dirname "$0")/e2e.sh"
 
 # Ends the test's X server by the signal $1 and waits until it is gone.  A
@@ -87,33 +89,96 @@ one_case() {
     reach "$what" "$screen" "$key"
     sleep "$at"
     end_server "$sig"
-    t0=$EPOCHREALTIME
-    share="none (it had ended)"
+    await_end "$what" "$limit"
+    said_gone "$what"
+    echo "$what: ended in $TOOK s, gone in $GONE s"
+}
+
+# Times the program's end from now, the server just ended: it must have
+# ended within $2 s, and be gone under the hang limit; $1 names the case.
+# TOOK and GONE: the seconds to its main thread's end and to its going.
+await_end() {
+    local what=$1 limit=$2 t0=$EPOCHREALTIME share="none (it had ended)"
     if ! wait_ended "$limit"; then
         share=$(cpu_share "$E2E_PID")
         wait_ended "$E2E_HANG_LIMIT" ||
             fail "$what: still running $E2E_HANG_LIMIT s after the display went, using $share of a core"
     fi
-    took=$(awk -v a="$t0" -v b="$ENDED_AT" 'BEGIN { printf "%.2f", b - a }')
+    TOOK=$(awk -v a="$t0" -v b="$ENDED_AT" 'BEGIN { printf "%.2f", b - a }')
     e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$what: its main thread ended, the process $E2E_HANG_LIMIT s later not"
-    gone=$(awk -v a="$t0" -v b="$E2E_ENDED" 'BEGIN { printf "%.2f", b - a }')
-    [ "$E2E_CODE" = 1 ] || fail "$what: exit code $E2E_CODE"
+    GONE=$(awk -v a="$t0" -v b="$E2E_ENDED" 'BEGIN { printf "%.2f", b - a }')
+    awk -v t="$TOOK" -v l="$limit" 'BEGIN { exit !(t <= l) }' ||
+        fail "$what: ended $TOOK s after the display went (using $share of a core at $limit s)"
+}
+# The end of a program whose display went: exit code 1 and, as the last
+# line of its standard error, the line that says so.
+said_gone() {
+    [ "$E2E_CODE" = 1 ] || fail "$1: exit code $E2E_CODE"
     [ "$(tail -n 1 "$E2E_TMP/stderr")" = "error: the display is gone (the connection to \"$DISPLAY\" was lost)" ] ||
-        fail "$what: no line that says the display is gone"
-    awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t <= l) }' ||
-        fail "$what: ended $took s after the display went (using $share of a core at $limit s)"
-    echo "$what: ended in $took s, gone in $gone s"
+        fail "$1: no line that says the display is gone"
+}
+
+# Seconds from the program's start to its window's showing, in the run
+# directory $1, alone under a server of its own.
+startup_time() {
+    (
+        E2E_TMP=$(mktemp -d "$E2E_TMP/case-XXXXXX")
+        E2E_PID="" E2E_XVFB="" E2E_WATCH=""
+        trap e2e_cleanup EXIT
+        e2e_start_server
+        local t0=$EPOCHREALTIME
+        e2e_start "$1"
+        until xdotool search --onlyvisible --pid "$E2E_PID" >/dev/null 2>&1; do
+            kill -0 "$E2E_PID" 2>/dev/null || fail "start-up: the program ended without a window"
+            sleep 0.005
+        done
+        awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'
+    )
+}
+
+# One case of the start-up, as one_case: the server ended by the signal $4
+# $3 s after the program's start, before its window shows; the end
+# expected within $5 s.  A program that had not reached the server yet
+# ends with the window error (exit code 0), any other with the line.
+startup_case() {
+    local what=$1 dir=$2 at=$3 sig=$4 limit=$5
+    E2E_TMP=$(mktemp -d "$E2E_TMP/case-XXXXXX")
+    E2E_PID="" E2E_XVFB="" E2E_WATCH=""
+    trap e2e_cleanup EXIT
+    e2e_start_server
+    e2e_start "$dir"
+    sleep "$at"
+    end_server "$sig"
+    await_end "$what" "$limit"
+    if [ "$E2E_CODE" = 0 ] && grep -qx 'error @Win::OpenWin()' "$E2E_TMP/stdout"; then
+        echo "$what: the window error, ended in $TOOK s, gone in $GONE s"
+        return 0
+    fi
+    said_gone "$what"
+    echo "$what: the line, ended in $TOOK s, gone in $GONE s"
+}
+
+# Waits for the cases the caller started side by side (their processes in
+# its array pids, their output in case-N.log) and shows what each said;
+# when any failed, the test fails, naming $1.
+await_cases() {
+    local n failed=""
+    for n in "${!pids[@]}"; do
+        wait "${pids[n]}" || failed=1
+        cat "$E2E_TMP/case-$n.log"
+    done
+    [ -z "$failed" ] || { echo "FAIL: $1 (above)" >&2; exit 1; }
 }
 
 # Against the run directory $1 ($2 names the build), each end within $3 s.
 # The cases of a screen run side by side, each with its own server.
 table() {
     E2E_RUN_DIR=$1
-    local build=$2 limit=$3 fps dir screen sig at key n failed pids
+    local build=$2 limit=$3 fps dir screen sig at key pids
     for fps in 60 2; do
         dir=$(e2e_rate_dir "$fps" "$build")
         for screen in title game prompt; do
-            pids=() failed=""
+            pids=()
             for sig in TERM KILL; do
                 key=b
                 for at in 0 0.3 0.7; do
@@ -123,16 +188,34 @@ table() {
                     key=m
                 done
             done
-            for n in "${!pids[@]}"; do
-                wait "${pids[n]}" || failed=1
-                cat "$E2E_TMP/case-$n.log"
-            done
-            [ -z "$failed" ] || { echo "FAIL: $build, Fps $fps, on the $screen (above)" >&2; exit 1; }
+            await_cases "$build, Fps $fps, on the $screen"
         done
     done
 }
+# The start-up's table: the server ended by SIGTERM and by SIGKILL at
+# moments spread over the build's start-up up to its window (fractions of
+# the time it takes alone), the cases of a signal side by side, which
+# makes each start-up longer and the moments fall earlier in it.
+startup_table() {
+    E2E_RUN_DIR=$1
+    local build=$2 limit=$3 dir=$1 full sig f at pids
+    full=$(startup_time "$dir") || { echo "FAIL: $build: no window in the start-up's timing" >&2; exit 1; }
+    echo "$build: the window shows $full s after the start"
+    for sig in TERM KILL; do
+        pids=()
+        for f in 0 0.1 0.2 0.3 0.45 0.6 0.8 0.95; do
+            at=$(awk -v t="$full" -v f="$f" 'BEGIN { printf "%.3f", t * f }')
+            (startup_case "$build, SIG$sig in the start-up at $at s ($f of it)" "$dir" "$at" "$sig" "$limit") \
+                >"$E2E_TMP/case-${#pids[@]}.log" 2>&1 &
+            pids+=($!)
+        done
+        await_cases "$build, SIG$sig in the start-up"
+    done
+}
+
 # The server e2e.sh started is not needed: each case starts its own.
 e2e_end "$E2E_XVFB"
 E2E_XVFB=""
+e2e_both_builds startup_table 2
 e2e_both_builds table 2
 echo "display gone: ok"

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib-xcb.h>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -337,6 +341,173 @@ TEST(PfDisplayTest, ALostDisplayEndsTheProcessAtOnceWithoutItsExitHandlers) {
         EXPECT_EXIT(DisplayLostInAProcessOfItsOwn(sig), ::testing::ExitedWithCode(1),
                     "the window is up\nerror: the display is gone \\(the connection to \":[0-9]+\" was lost\\)\n$")
             << "the server ended by signal " << sig;
+    }
+}
+
+// Reads or writes the byte at p, which may be null: a fault as an
+// uninstrumented library makes it (the undefined-behaviour sanitizer
+// would stop at the access first).
+[[gnu::no_sanitize_undefined, gnu::noinline]] uint8_t ReadAt(const volatile uint8_t* p) { return *p; }
+[[gnu::no_sanitize_undefined, gnu::noinline]] void WriteAt(volatile uint8_t* p) { *p = 1; }
+
+// The X connection of the window whose context is current: SDL's.
+Display* CurrentDisplay() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+    if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
+// A window with its context on the test's own display; null, said on
+// standard error, when there is none.
+PfWindow* WindowUp(const char* what) {
+    std::string caption = gltest::UniqueCaption(what);
+    PfWindow* win = pf_window_Create(40, 50, 160, 100, caption.c_str());
+    PfGlContext* gl = win ? pf_gl_CreateContext(win) : nullptr;
+    if (!gl || !CurrentDisplay()) {
+        std::fprintf(stderr, "no window: %s\n", pf_window_Failure() ? pf_window_Failure() : "no X context");
+        return nullptr;
+    }
+    pf_window_Show(win);
+    Pump();
+    pf_gl_SwapBuffers(win);
+    return win;
+}
+
+// What the program does first once its connection has broken.
+enum class Next { Pump, Swap, Show };
+
+// Runs in a process of its own (a death test's): the connection to the
+// display breaks under the program while the server lives on, shut for
+// the program's writes (how: SHUT_WR; the server then ends its side too)
+// or for both ways (SHUT_RDWR), and the program goes on with next.  Its
+// writes into the connection fail: the process must end with the line and
+// exit code 1, not by SIGPIPE.  With closedOutput its standard output is a
+// pipe whose reader has gone, with output of its own still held for it.
+// Says on standard error how far it got.
+void BrokenConnectionInAProcessOfItsOwn(int how, Next next, bool closedOutput) {
+    alarm(60);  // a hang ends the process, and the test fails
+    unsetenv("WAYLAND_DISPLAY");
+    PfWindow* win = WindowUp("broken");
+    if (!win) return;
+    if (closedOutput) {
+        int fds[2];
+        if (pipe(fds) != 0 || dup2(fds[1], 1) < 0) return;
+        close(fds[0]);
+        close(fds[1]);
+        std::fputs("held for standard output", stdout);
+    }
+    std::fprintf(stderr, "the window is up\n");
+    if (shutdown(ConnectionNumber(CurrentDisplay()), how) != 0) return;
+    for (int i = 0; i < 1000; i++) {
+        if (next == Next::Swap || i > 0) pf_gl_SwapBuffers(win);
+        if (next == Next::Show) {
+            pf_window_SendClose(win);  // hides the window
+            pf_window_Show(win);
+        }
+        Pump();
+        pf_window_QuitPending(0);
+        usleep(10000);
+    }
+    std::fprintf(stderr, "still running 10 s after the connection broke\n");
+}
+
+TEST(PfDisplayTest, ABrokenConnectionEndsTheProcessWithTheLineNotBySigpipe) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case { int how; Next next; bool closedOutput; const char* what; };
+    const Case cases[] = {
+        {SHUT_WR, Next::Pump, false, "writes shut, then a pump"},
+        {SHUT_WR, Next::Swap, false, "writes shut, then a swap"},
+        {SHUT_WR, Next::Show, false, "writes shut, then the window hidden and shown"},
+        {SHUT_RDWR, Next::Pump, false, "both ways shut, then a pump"},
+        {SHUT_RDWR, Next::Swap, false, "both ways shut, then a swap"},
+        {SHUT_WR, Next::Pump, true, "writes shut, standard output a pipe without a reader"},
+        {SHUT_RDWR, Next::Swap, true, "both ways shut, standard output a pipe without a reader"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(BrokenConnectionInAProcessOfItsOwn(c.how, c.next, c.closedOutput),
+                    ::testing::ExitedWithCode(1),
+                    "the window is up\nerror: the display is gone \\(the connection to \"[^\"]*:[0-9.]+\" was lost\\)\n$")
+            << c.what;
+    }
+}
+
+// Runs in a process of its own (a death test's): the server ends under a
+// window, and a request that goes through the connection's xcb side, as
+// Mesa's GLX sends its own, gets a null reply, which is read.  The fault
+// is the display's going: the process must end with the line and exit
+// code 1, not by SIGSEGV (nor with the address sanitizer's report).
+void NullReplyInAProcessOfItsOwn(int sig) {
+    alarm(60);
+    pid_t server = 0;
+    int n = 0;
+    if (!StartOwnServer(&server, &n)) {
+        std::fprintf(stderr, "no X server of its own\n");
+        return;
+    }
+    setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    PfWindow* win = WindowUp("fault");
+    if (!win) {
+        kill(server, SIGKILL);
+        waitpid(server, nullptr, 0);
+        return;
+    }
+    std::fprintf(stderr, "the window is up\n");
+    kill(server, sig);
+    waitpid(server, nullptr, 0);
+    if (sig == SIGKILL) {
+        unlink(("/tmp/.X" + std::to_string(n) + "-lock").c_str());
+        unlink(("/tmp/.X11-unix/X" + std::to_string(n)).c_str());
+    }
+    xcb_connection_t* c = XGetXCBConnection(CurrentDisplay());
+    xcb_query_extension_reply_t* reply =
+        xcb_query_extension_reply(c, xcb_query_extension(c, 3, "GLX"), nullptr);
+    // Where Mesa reads the reply's field: its address is the offset's.
+    const volatile uint8_t* present = reinterpret_cast<const volatile uint8_t*>(reply) +
+                                      offsetof(xcb_query_extension_reply_t, present);
+    std::fprintf(stderr, "the reply was read: %d\n", int(ReadAt(present)));
+}
+
+TEST(PfDisplayTest, AFaultOnTheLostConnectionIsTheDisplaysGoing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int sig : {SIGTERM, SIGKILL}) {
+        EXPECT_EXIT(NullReplyInAProcessOfItsOwn(sig), ::testing::ExitedWithCode(1),
+                    "the window is up\nerror: the display is gone \\(the connection to \":[0-9]+\" was lost\\)\n$")
+            << "the server ended by signal " << sig;
+    }
+}
+
+// Runs in a process of its own (a death test's): a fault of the program's
+// own, made (or sent as a signal) while the display is up.
+void OwnFaultInAProcessOfItsOwn(bool sent) {
+    alarm(60);
+    unsetenv("WAYLAND_DISPLAY");
+    if (!WindowUp("own-fault")) return;
+    std::fprintf(stderr, "the window is up\n");
+    if (sent) {
+        kill(getpid(), SIGSEGV);
+    } else {
+        WriteAt(nullptr);
+    }
+    std::fprintf(stderr, "no fault\n");
+}
+
+// A fault that is not the display's goes on as it would without the
+// handler of the display's faults: the address sanitizer's report in its
+// build, the end by SIGSEGV in any other.
+TEST(PfDisplayTest, AFaultOfTheProgramsOwnIsHandedOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (bool sent : {false, true}) {
+#if defined(__SANITIZE_ADDRESS__)
+        EXPECT_EXIT(OwnFaultInAProcessOfItsOwn(sent), ::testing::ExitedWithCode(1),
+                    "the window is up\n(.|\n)*ERROR: AddressSanitizer: SEGV")
+            << (sent ? "sent" : "made");
+#else
+        EXPECT_EXIT(OwnFaultInAProcessOfItsOwn(sent), ::testing::KilledBySignal(SIGSEGV), "the window is up\n")
+            << (sent ? "sent" : "made");
+#endif
     }
 }
 

@@ -1,7 +1,9 @@
 #include "pf_window.h"
 
 #include <SDL.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <array>
@@ -146,6 +148,29 @@ extern "C" void pf_OnSignal(int sig) {
     raise(sig);
 }
 
+// The X connections the process has open (SDL's among them), for the
+// fault handler to look at; null where there is none.  A handler may load
+// them: they are lock-free atomics.
+std::atomic<Display*> s_displays[8];
+static_assert(std::atomic<Display*>::is_always_lock_free, "the display slots must be lock-free");
+
+// Says on standard error that the display is gone, in one write (which a
+// signal handler may make): nothing of the C library's output, whose locks
+// the interrupted code may hold.
+void pf_SayDisplayGone(Display* display) {
+    char line[512];
+    size_t n = 0;
+    auto add = [&](const char* s) {
+        for (; *s && n < sizeof line - 3; s++) line[n++] = *s;
+    };
+    add("error: the display is gone (the connection to \"");
+    add(DisplayString(display) ? DisplayString(display) : "");
+    add("\" was lost)");
+    line[n++] = '\n';
+    ssize_t written = write(2, line, n);
+    (void)written;  // nothing is left to tell a failure to
+}
+
 // Xlib calls this when the connection to the X server is lost: the server
 // has ended, or the connection broke.  Xlib's own handler calls exit, whose
 // handlers close the window and its context over the dead connection;
@@ -153,13 +178,65 @@ extern "C" void pf_OnSignal(int sig) {
 // one never filled in, and may wait for the window's unmapping, which
 // spins for good.  So nothing touches the display again: the program says
 // the display is gone and ends at once, without the exit handlers (the
-// audio thread and the device need no farewell).  What the program printed
-// before goes first.
+// audio thread and the device need no farewell).  The line goes before
+// what the program printed and still holds: standard output may be a pipe
+// that no one reads any more, and a write to it would fail or wait.
 extern "C" int pf_OnDisplayLost(Display* display) {
+    pf_SayDisplayGone(display);
     std::fflush(stdout);
-    std::fprintf(stderr, "error: the display is gone (the connection to \"%s\" was lost)\n",
-                 DisplayString(display));
     _exit(1);
+}
+
+// Mesa's GLX sends requests of its own through the X connection's xcb
+// side, where a lost connection calls no Xlib handler: the reply comes back
+// null, and Mesa reads it.  So a fault while an X connection of the
+// process has broken is the display's going, and ends the program as
+// pf_OnDisplayLost does (without the flush: the C library's output is not
+// for a signal handler).  Any other fault is handed on unchanged: the
+// action it had before ours (the address sanitizer's report, or the
+// default's end with a core) is put back, and the faulting instruction,
+// run again as the handler returns, meets it.
+struct sigaction s_faultBefore;
+extern "C" void pf_OnFault(int sig, siginfo_t* info, void*) {
+    for (std::atomic<Display*>& slot : s_displays) {
+        Display* display = slot.load();
+        if (display && xcb_connection_has_error(XGetXCBConnection(display))) {
+            pf_SayDisplayGone(display);
+            _exit(1);
+        }
+    }
+    sigaction(sig, &s_faultBefore, nullptr);
+    // A SIGSEGV sent by a process is not run again: it is sent on.
+    if (info->si_code <= 0) raise(sig);
+}
+
+// An action of no handler yet, blocking nothing more, with the flags.
+struct sigaction pf_Action(int flags) {
+    struct sigaction act;
+    std::memset(&act, 0, sizeof act);
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = flags;
+    return act;
+}
+
+void pf_CatchFaults() {
+    // On the alternate stack where a thread has one (the address
+    // sanitizer's), so that a stack overflow still reaches the handler
+    // before ours.
+    struct sigaction act = pf_Action(SA_SIGINFO | SA_ONSTACK);
+    act.sa_sigaction = pf_OnFault;
+    sigaction(SIGSEGV, &act, &s_faultBefore);
+}
+
+// A write into a connection that broke must fail with an error, so that
+// Xlib sees it and calls pf_OnDisplayLost: SIGPIPE would end the program
+// first, without a word.  A handler that does nothing, not SIG_IGN, so
+// that programs started by ours begin with the default again.
+extern "C" void pf_OnBrokenPipe(int) {}
+void pf_IgnoreBrokenPipes() {
+    struct sigaction act = pf_Action(SA_RESTART);
+    act.sa_handler = pf_OnBrokenPipe;
+    sigaction(SIGPIPE, &act, nullptr);
 }
 
 // Our handler for sig, unless the signal is ignored: a program started in
@@ -336,11 +413,15 @@ void pf_window_Start() {
     // and the program would run unseen.  (SDL_VIDEODRIVER still overrides
     // this; the check below refuses such a driver.)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, kVideoDrivers);
-    // Before SDL opens the display (Xlib keeps a handler set before that),
-    // so that a loss at any request of the program, its start-up's
-    // included, is met; SDL loads the same libX11.  (Under Wayland Xlib
+    // Before SDL opens the display (Xlib keeps a handler set before that);
+    // SDL loads the same libX11.  A loss that Xlib sees calls
+    // pf_OnDisplayLost; one that Mesa's GLX meets through its own requests
+    // (from the start-up's first GLX calls on) faults, and pf_OnFault
+    // tells it from a fault of the program's own.  (Under Wayland Xlib
     // plays no part: SDL's own handling of a lost connection applies.)
     XSetIOErrorHandler(pf_OnDisplayLost);
+    pf_CatchFaults();
+    pf_IgnoreBrokenPipes();
     // Started once and kept until the process ends: starting it again after
     // a stop does not always find the display.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -525,4 +606,34 @@ void pf_gl_SetSwapInterval(int interval) {
 
 void pf_gl_SwapBuffers(PfWindow* win) {
     if (win) SDL_GL_SwapWindow(win->sdl);
+}
+
+// ---------------------------------------------------------------------------
+// The X connections of the process
+
+// Every X connection the process opens or closes goes through these (the
+// program's executable comes before libX11 in the lookup of SDL's calls),
+// so that the fault handler knows them.  A connection beyond the slots is
+// not looked at.
+extern "C" [[gnu::visibility("default")]] Display* XOpenDisplay(const char* name) {
+    using Open = Display* (*)(const char*);
+    static Open open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "XOpenDisplay"));
+    Display* display = open ? open(name) : nullptr;
+    if (display) {
+        for (std::atomic<Display*>& slot : s_displays) {
+            Display* none = nullptr;
+            if (slot.compare_exchange_strong(none, display)) break;
+        }
+    }
+    return display;
+}
+
+extern "C" [[gnu::visibility("default")]] int XCloseDisplay(Display* display) {
+    using Close = int (*)(Display*);
+    static Close close = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "XCloseDisplay"));
+    for (std::atomic<Display*>& slot : s_displays) {
+        Display* was = display;
+        if (display && slot.compare_exchange_strong(was, nullptr)) break;
+    }
+    return close ? close(display) : 0;
 }

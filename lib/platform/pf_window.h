@@ -31,11 +31,15 @@ struct PfGlContext;  // an OpenGL context (opaque)
 // is taken (X11, then Wayland); when none can be had the window cannot be
 // created, and pf_window_Failure says why.  Once per process; later calls
 // do nothing.  pf_window_Create calls it for callers that did not.
-// Once the X server's connection is lost (the server has ended), nothing
-// touches the display again: whichever request of the program meets the
-// loss prints "error: the display is gone (the connection to "DISPLAY"
-// was lost)" on standard error (standard output flushed first) and ends
-// the process with exit code 1 at once, without exit handlers or farewell.
+// Once the X server's connection is lost (the server has ended, or the
+// connection broke), nothing touches the display again: whichever request
+// meets the loss, the program's or a library's, in the start-up too,
+// prints "error: the display is gone (the connection to "DISPLAY" was
+// lost)" on standard error (then flushes standard output, where Xlib saw
+// the loss) and ends the process with exit code 1 at once, without exit
+// handlers or farewell.  A write into a broken connection fails with an
+// error rather than raising SIGPIPE, and so does the program's every
+// write into a pipe no one reads.
 void pf_window_Start();
 
 // The first step of pf_window_Start alone: the handlers for SIGINT and
