@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -251,19 +252,26 @@ TEST(PfSignalTest, ASecondSignalEndsAProcessThatCannotEnd) {
 
 // Starts an X server of the calling process's own on a free display
 // number and waits until it answers a client; false when none could be
-// had.  Its output goes nowhere.
+// had.  Its input and output go nowhere and it holds no other descriptor
+// of the test's: one end of ctest's output pipe that it held would keep
+// ctest waiting for the test's output after the test had ended.  It is
+// ended with the calling process, by its parent-death signal, however
+// that process ends (an alarm, a crash, an exit on a path that forgot it).
 bool StartOwnServer(pid_t* pid, int* n) {
     for (int tries = 0; tries < 30; tries++) {
         int d = 200 + int((getpid() + tries * 7919) % 600);
         std::string name = ":" + std::to_string(d);
         std::string lock = "/tmp/.X" + std::to_string(d) + "-lock";
         if (access(lock.c_str(), F_OK) == 0) continue;
+        const pid_t parent = getpid();
         pid_t p = fork();
         if (p < 0) return false;
         if (p == 0) {
             int null = open("/dev/null", O_RDWR);
-            dup2(null, 1);
-            dup2(null, 2);
+            for (int fd = 0; fd < 3; fd++) dup2(null, fd);
+            close_range(3, ~0U, 0);
+            // The parent may have ended before the signal was asked for.
+            if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
             execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset",
                    static_cast<char*>(nullptr));
             _exit(127);
@@ -285,6 +293,12 @@ bool StartOwnServer(pid_t* pid, int* n) {
         waitpid(p, nullptr, 0);
     }
     return false;
+}
+
+// Ends a server of StartOwnServer and waits for it.
+void EndOwnServer(pid_t server) {
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
 }
 
 // Runs in a process of its own (a death test's): a window with its context
@@ -309,6 +323,7 @@ void DisplayLostInAProcessOfItsOwn(int sig) {
     PfGlContext* gl = win ? pf_gl_CreateContext(win) : nullptr;
     if (!gl) {
         std::fprintf(stderr, "no window: %s\n", pf_window_Failure() ? pf_window_Failure() : "no context");
+        EndOwnServer(server);
         return;
     }
     pf_window_Show(win);
