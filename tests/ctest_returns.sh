@@ -60,7 +60,7 @@ EOF
 rows=(
     "no window: the window could not be created|Failed|LIBGL_DRIVERS_PATH=/nonexistent"
     "|Passed|SDL_VIDEODRIVER=dummy"
-    "|Passed|SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-0 SDL_VIDEO_X11_VISUALID=0x1"
+    "|Passed|SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-0"
 )
 for r in "${rows[@]}"; do
     IFS='|' read -r says want env <<<"$r"
