@@ -26,11 +26,12 @@ fail() {
 
 # The processes whose environment holds the mark $1.
 marked() { grep -lsz "^QELT_MARK=$1\$" /proc/[0-9]*/environ | cut -d/ -f3 || true; }
-# Fails when a process of the mark $1 is still running $2 seconds on; each
-# is named, then ended, so that the test leaves none behind either.
+# Fails when a process of the mark $1 is still running $3 seconds on ($2
+# names the row); each is named, then ended, so that the test leaves none
+# behind either.
 none_left() {
-    local mark=$1 what=$2 left="" i
-    for i in $(seq 1 $(($3 * 10))); do
+    local mark=$1 what=$2 left="" p
+    for _ in $(seq 1 $(($3 * 10))); do
         left=$(marked "$mark")
         [ -n "$left" ] || return 0
         sleep 0.1
@@ -43,7 +44,8 @@ none_left() {
 
 # --- Every test has a limit --------------------------------------------
 ctest --test-dir "$build" --show-only=json-v1 >"$tmp/tests.json" 2>/dev/null || fail "ctest --show-only"
-tests=$(ctest --test-dir "$build" -N 2>/dev/null | sed -n 's/^Total Tests: //p')
+# Each test's command is an array, on the lines after its key.
+tests=$(grep -c '"command" *: *$' "$tmp/tests.json" || true)
 limits=$(grep -o '"name" *: *"TIMEOUT"' "$tmp/tests.json" | wc -l)
 [ "$tests" -gt 0 ] || fail "no tests in $build"
 [ "$limits" = "$tests" ] || fail "$limits of the build's $tests tests have a limit (TIMEOUT)"
