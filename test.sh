@@ -44,6 +44,10 @@ stage "thread sanitizer build ($tsan_build)" bash -c '
     cmake --build "$1" -j"$2"' _ "$tsan_build" "$jobs" && tsan_built=1
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The tests run under X displays of their own, whatever driver, display and
+# SDL video settings the shell names (a Wayland desktop's names its own).
+export SDL_VIDEODRIVER=x11
+unset WAYLAND_DISPLAY "${!SDL_VIDEO_@}"
 rm -f "$build/Testing/Temporary/LastTestsFailed.log" "$tsan_build/Testing/Temporary/LastTestsFailed.log"
 if [ -n "$test_built" ]; then
     [ -n "$release_built" ] || echo "(the shipped build failed: the tests that run it fail)"

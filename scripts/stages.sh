@@ -1,4 +1,4 @@
-# The stages of ./test.sh, sourced by it (and by tests/stages.sh, which
+# The stages of ./test.sh, sourced by it (and by tests/ctest_stage.sh, which
 # checks them): each stage runs whatever failed before it, and its failure
 # is noted in `failures`, one line per failed stage, for the report at the
 # end.

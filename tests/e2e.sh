@@ -12,6 +12,12 @@
 # E2E_HANG_LIMIT, which only tells a hang from an end.
 set -euo pipefail
 
+# The program runs on the test's own X server, whatever driver and display
+# the shell names (a Wayland desktop's names its own) and whatever SDL video
+# settings it holds; a case that wants another sets it in E2E_ENV.
+export SDL_VIDEODRIVER=x11
+unset WAYLAND_DISPLAY "${!SDL_VIDEO_@}"
+
 E2E_RUN_DIR=$(cd "$1" && pwd)
 E2E_HELPERS=$(cd "$1/../tests" && pwd)   # the helper programs, of the test build
 E2E_SHIPPED_ARG=${2:-}
@@ -44,13 +50,29 @@ e2e_cleanup() {
     if [ -n "$E2E_WATCH" ]; then e2e_end "$E2E_WATCH"; fi
     if [ -n "$E2E_STAMP" ]; then e2e_end "$E2E_STAMP"; fi
     if [ -n "$E2E_XVFB" ]; then e2e_end "$E2E_XVFB"; fi
+    # Any other process this shell started and left running (a case run
+    # side by side in a subshell, which ends its own in turn).
+    local p
+    for p in $(jobs -p); do e2e_end "$p"; done
     rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
 
+# Closes every descriptor of this shell above standard error.
+e2e_close_fds() {
+    local fd
+    for fd in /proc/"$BASHPID"/fd/*; do
+        fd=${fd##*/}
+        if [ "$fd" -gt 2 ]; then eval "exec $fd>&-"; fi
+    done
+}
+
 # A display of its own, from a range the suite's shared server and the
 # desktop do not use: a number whose lock file is free, taken once the
-# server holding it is ours (its lock names it) and answers a client.
+# server holding it is ours (its lock names it) and answers a client.  The
+# server holds no descriptor of the test's (one end of ctest's output pipe
+# would keep ctest waiting after the test had ended), and it ends with the
+# shell that started it, however that shell ends.
 e2e_start_server() {
     local n
     for _ in $(seq 1 30); do
@@ -58,7 +80,8 @@ e2e_start_server() {
         [ -e "/tmp/.X$n-lock" ] && continue
         # -noreset: a server resets when its last client leaves, and a
         # program that connects while it does may be turned away.
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+        (e2e_close_fds; exec setpriv --pdeathsig TERM Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+            </dev/null >"$E2E_TMP/xvfb.log" 2>&1) &
         E2E_XVFB=$!
         for _ in $(seq 1 100); do
             kill -0 "$E2E_XVFB" 2>/dev/null || break

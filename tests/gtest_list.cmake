@@ -24,13 +24,22 @@ macro(qelt_list_add name)
 endmacro()
 
 # qelt_list_tests(EXE path SOURCE path NAME_PREFIX text WORKING_DIRECTORY dir
-#                 LIST_FILE path NEWER_THAN path... PROPERTIES name value...)
+#                 LIST_FILE path NEWER_THAN path... TIMEOUT seconds
+#                 PROPERTIES name value...)
+# Every test it makes has the limit TIMEOUT: a test that hangs, or leaves
+# a process behind that holds its output open, fails there.
 function(qelt_list_tests)
-  cmake_parse_arguments(arg "" "EXE;SOURCE;NAME_PREFIX;WORKING_DIRECTORY;LIST_FILE"
+  cmake_parse_arguments(arg "" "EXE;SOURCE;NAME_PREFIX;WORKING_DIRECTORY;LIST_FILE;TIMEOUT"
     "NEWER_THAN;PROPERTIES" ${ARGN})
+  if(NOT arg_TIMEOUT)
+    message(FATAL_ERROR "qelt_list_tests: no TIMEOUT for ${arg_EXE}")
+  endif()
+  string(REPLACE ";" " " properties "${arg_PROPERTIES}")
+  string(PREPEND properties "WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==] TIMEOUT ${arg_TIMEOUT} ")
   get_filename_component(program "${arg_EXE}" NAME)
   if(NOT EXISTS "${arg_EXE}")
     add_test("${arg_NAME_PREFIX}${program}_NOT_BUILT" "${arg_EXE}")
+    set_tests_properties("${arg_NAME_PREFIX}${program}_NOT_BUILT" PROPERTIES TIMEOUT ${arg_TIMEOUT})
     return()
   endif()
 
@@ -45,8 +54,6 @@ function(qelt_list_tests)
     return()
   endif()
 
-  string(REPLACE ";" " " properties "${arg_PROPERTIES}")
-  string(PREPEND properties "WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==] ")
   # A test of one test is skipped when the program says it was.
   set(common "${properties} SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
   execute_process(COMMAND "${arg_EXE}" --gtest_list_tests

@@ -48,7 +48,7 @@ for p in "${programs[@]}"; do
     cat >"$dir/CTestTestfile.cmake" <<EOF
 include([==[$source/tests/gtest_list.cmake]==])
 qelt_list_tests(EXE [==[$p]==] SOURCE [==[$source/tests/$name.cpp]==]
-  WORKING_DIRECTORY [==[$PWD]==] LIST_FILE [==[$dir/list.cmake]==])
+  WORKING_DIRECTORY [==[$PWD]==] LIST_FILE [==[$dir/list.cmake]==] TIMEOUT 300)
 EOF
     suites=$(sed -n 's/^TEST\(_F\)\{0,1\}(\([A-Za-z0-9_]*\),.*/\2/p' "$source/tests/$name.cpp" | sort -u | paste -sd '|')
     [ -n "$suites" ] || fail "$name: no suites in its source"

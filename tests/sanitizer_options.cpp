@@ -14,20 +14,26 @@ QELT_SANITIZER_HOOK __asan_default_options() { return "detect_leaks=1:abort_on_e
 
 QELT_SANITIZER_HOOK __lsan_default_options() { return "print_suppressions=0"; }
 
-// Libraries that keep allocations for the life of the process: Mesa, X,
-// D-Bus (which SDL's start-up loads) and SDL itself.
+// Libraries that keep allocations for the life of the process: Mesa (its
+// GLX and EGL, the DRI drivers, LLVM), X and D-Bus (which SDL's start-up
+// loads).  The check matches each pattern against the module, function
+// and file of every frame of a leak's stack, so each names a library's
+// own file, anchored at the end of its path: no folder's name, and so no
+// checkout's, can match one.  SDL has none: it calls our code on its
+// threads (the audio callback, the event watch), and a pattern for it
+// would hide a leak of ours there.
 QELT_SANITIZER_HOOK __lsan_default_suppressions() {
-    return "leak:libGLX_mesa\n"
-           "leak:libGLX\n"
-           "leak:libGL.so\n"
-           "leak:libEGL\n"
-           "leak:dri\n"
-           "leak:libX11\n"
-           "leak:libxcb\n"
-           "leak:libdbus\n"
-           "leak:libSDL2\n"
-           "leak:libLLVM\n"
-           "leak:libglapi\n";
+    return "leak:/libGLX_mesa.so.0$\n"
+           "leak:/libGLX.so.0$\n"
+           "leak:/libGL.so.1$\n"
+           "leak:/libEGL.so.1$\n"
+           "leak:/libEGL_mesa.so.0$\n"
+           "leak:_dri.so$\n"
+           "leak:/libLLVM-*.so.1$\n"
+           "leak:/libglapi.so.0$\n"
+           "leak:/libX11.so.6$\n"
+           "leak:/libxcb.so.1$\n"
+           "leak:/libdbus-1.so.3$\n";
 }
 
 // The address sanitizer build also carries the undefined-behaviour

@@ -43,6 +43,32 @@ void test_main_StartupGuard() {
     _exit(1);
 }
 
+// The tests run under an X display of their own (the virtual one ./test.sh
+// starts, or a server a test starts itself), whatever the shell they were
+// started from names: a Wayland desktop's shell names its driver and its
+// display, and SDL takes its video settings (SDL_VIDEO_*: the X11 visual,
+// EGL in place of GLX, the GL library) from the environment too.  A test
+// that wants another driver sets it itself.  Before the framework object's
+// start-up, which opens the window: the first static initialiser of the
+// program (the environment is not yet in place when the pre-initialisation
+// function runs).
+[[gnu::constructor(101)]] void test_main_OwnDisplayOnly() {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    // Each removal changes the environment: the search starts again.
+    for (bool found = true; found;) {
+        found = false;
+        for (char** e = environ; *e && !found; e++) {
+            size_t n = std::strcspn(*e, "=");
+            char name[256];
+            if (std::strncmp(*e, "SDL_VIDEO_", 10) != 0 || n >= sizeof name) continue;
+            std::memcpy(name, *e, n);
+            name[n] = 0;
+            found = unsetenv(name) == 0;
+        }
+    }
+}
+
 void test_main_CatchStartupExit(int, char**, char**) {
     g_testPid = getpid();
     std::atexit(test_main_StartupGuard);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,19 +256,26 @@ TEST(PfSignalTest, ASecondSignalEndsAProcessThatCannotEnd) {
 
 // Starts an X server of the calling process's own on a free display
 // number and waits until it answers a client; false when none could be
-// had.  Its output goes nowhere.
+// had.  Its input and output go nowhere and it holds no other descriptor
+// of the test's: one end of ctest's output pipe that it held would keep
+// ctest waiting for the test's output after the test had ended.  It is
+// ended with the calling process, by its parent-death signal, however
+// that process ends (an alarm, a crash, an exit on a path that forgot it).
 bool StartOwnServer(pid_t* pid, int* n) {
     for (int tries = 0; tries < 30; tries++) {
         int d = 200 + int((getpid() + tries * 7919) % 600);
         std::string name = ":" + std::to_string(d);
         std::string lock = "/tmp/.X" + std::to_string(d) + "-lock";
         if (access(lock.c_str(), F_OK) == 0) continue;
+        const pid_t parent = getpid();
         pid_t p = fork();
         if (p < 0) return false;
         if (p == 0) {
             int null = open("/dev/null", O_RDWR);
-            dup2(null, 1);
-            dup2(null, 2);
+            for (int fd = 0; fd < 3; fd++) dup2(null, fd);
+            close_range(3, ~0U, 0);
+            // The parent may have ended before the signal was asked for.
+            if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
             execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset",
                    static_cast<char*>(nullptr));
             _exit(127);
@@ -291,64 +299,33 @@ bool StartOwnServer(pid_t* pid, int* n) {
     return false;
 }
 
-// Runs in a process of its own (a death test's): a window with its context
-// on an X server of the process's own, which sig then ends under the
-// program as it pumps, swaps and waits.  The process must end at once
-// with exit code 1 and the line that says the display is gone, without
-// its exit handlers (which in the program close the window over the dead
-// connection): the handler registered last would say so.  Says on
-// standard error how far it got.
-void DisplayLostInAProcessOfItsOwn(int sig) {
-    alarm(60);  // a hang ends the process, and the test fails
-    pid_t server = 0;
-    int n = 0;
-    if (!StartOwnServer(&server, &n)) {
+// Ends a server of StartOwnServer and waits for it.
+void EndOwnServer(pid_t server) {
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+}
+
+// A server of the process's own, which the process's windows then open;
+// false, said on standard error, when there is none.
+bool OwnDisplay(pid_t* server, int* n) {
+    if (!StartOwnServer(server, n)) {
         std::fprintf(stderr, "no X server of its own\n");
-        return;
+        return false;
     }
-    setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
+    setenv("DISPLAY", (":" + std::to_string(*n)).c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
-    std::string caption = gltest::UniqueCaption("display");
-    PfWindow* win = pf_window_Create(40, 50, 160, 100, caption.c_str());
-    PfGlContext* gl = win ? pf_gl_CreateContext(win) : nullptr;
-    if (!gl) {
-        std::fprintf(stderr, "no window: %s\n", pf_window_Failure() ? pf_window_Failure() : "no context");
-        return;
-    }
-    pf_window_Show(win);
-    Pump();
-    pf_gl_SwapBuffers(win);
-    std::atexit([] { std::fputs("the exit handlers ran\n", stderr); });
-    std::fprintf(stderr, "the window is up\n");
+    return true;
+}
+
+// Ends the server of display n under the program by sig, and waits for it.
+void KillOwnServer(pid_t server, int n, int sig) {
     kill(server, sig);
     waitpid(server, nullptr, 0);
     if (sig == SIGKILL) {  // a killed server leaves its lock file and socket behind
         unlink(("/tmp/.X" + std::to_string(n) + "-lock").c_str());
         unlink(("/tmp/.X11-unix/X" + std::to_string(n)).c_str());
     }
-    for (int i = 0; i < 1000; i++) {
-        Pump();
-        pf_window_QuitPending(0);
-        pf_gl_SwapBuffers(win);
-        usleep(10000);
-    }
-    std::fprintf(stderr, "still running 10 s after the display went\n");
 }
-
-TEST(PfDisplayTest, ALostDisplayEndsTheProcessAtOnceWithoutItsExitHandlers) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (int sig : {SIGTERM, SIGKILL}) {
-        EXPECT_EXIT(DisplayLostInAProcessOfItsOwn(sig), ::testing::ExitedWithCode(1),
-                    "the window is up\nerror: the display is gone \\(the connection to \":[0-9]+\" was lost\\)\n$")
-            << "the server ended by signal " << sig;
-    }
-}
-
-// Reads or writes the byte at p, which may be null: a fault as an
-// uninstrumented library makes it (the undefined-behaviour sanitizer
-// would stop at the access first).
-[[gnu::no_sanitize_undefined, gnu::noinline]] uint8_t ReadAt(const volatile uint8_t* p) { return *p; }
-[[gnu::no_sanitize_undefined, gnu::noinline]] void WriteAt(volatile uint8_t* p) { *p = 1; }
 
 // The X connection of the window whose context is current: SDL's.
 Display* CurrentDisplay() {
@@ -374,6 +351,51 @@ PfWindow* WindowUp(const char* what) {
     pf_gl_SwapBuffers(win);
     return win;
 }
+
+
+// Runs in a process of its own (a death test's): a window with its context
+// on an X server of the process's own, which sig then ends under the
+// program as it pumps, swaps and waits.  The process must end at once
+// with exit code 1 and the line that says the display is gone, without
+// its exit handlers (which in the program close the window over the dead
+// connection): the handler registered last would say so.  Says on
+// standard error how far it got.
+void DisplayLostInAProcessOfItsOwn(int sig) {
+    alarm(60);  // a hang ends the process, and the test fails
+    pid_t server = 0;
+    int n = 0;
+    if (!OwnDisplay(&server, &n)) return;
+    PfWindow* win = WindowUp("display");
+    if (!win) {
+        EndOwnServer(server);
+        return;
+    }
+    std::atexit([] { std::fputs("the exit handlers ran\n", stderr); });
+    std::fprintf(stderr, "the window is up\n");
+    KillOwnServer(server, n, sig);
+    for (int i = 0; i < 1000; i++) {
+        Pump();
+        pf_window_QuitPending(0);
+        pf_gl_SwapBuffers(win);
+        usleep(10000);
+    }
+    std::fprintf(stderr, "still running 10 s after the display went\n");
+}
+
+TEST(PfDisplayTest, ALostDisplayEndsTheProcessAtOnceWithoutItsExitHandlers) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int sig : {SIGTERM, SIGKILL}) {
+        EXPECT_EXIT(DisplayLostInAProcessOfItsOwn(sig), ::testing::ExitedWithCode(1),
+                    "the window is up\nerror: the display is gone \\(the connection to \":[0-9]+\" was lost\\)\n$")
+            << "the server ended by signal " << sig;
+    }
+}
+
+// Reads or writes the byte at p, which may be null: a fault as an
+// uninstrumented library makes it (the undefined-behaviour sanitizer
+// would stop at the access first).
+[[gnu::no_sanitize_undefined, gnu::noinline]] uint8_t ReadAt(const volatile uint8_t* p) { return *p; }
+[[gnu::no_sanitize_undefined, gnu::noinline]] void WriteAt(volatile uint8_t* p) { *p = 1; }
 
 // What the program does first once its connection has broken.
 enum class Next { Pump, Swap, Show };
@@ -442,25 +464,14 @@ void NullReplyInAProcessOfItsOwn(int sig) {
     alarm(60);
     pid_t server = 0;
     int n = 0;
-    if (!StartOwnServer(&server, &n)) {
-        std::fprintf(stderr, "no X server of its own\n");
-        return;
-    }
-    setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
+    if (!OwnDisplay(&server, &n)) return;
     PfWindow* win = WindowUp("fault");
     if (!win) {
-        kill(server, SIGKILL);
-        waitpid(server, nullptr, 0);
+        EndOwnServer(server);
         return;
     }
     std::fprintf(stderr, "the window is up\n");
-    kill(server, sig);
-    waitpid(server, nullptr, 0);
-    if (sig == SIGKILL) {
-        unlink(("/tmp/.X" + std::to_string(n) + "-lock").c_str());
-        unlink(("/tmp/.X11-unix/X" + std::to_string(n)).c_str());
-    }
+    KillOwnServer(server, n, sig);
     xcb_connection_t* c = XGetXCBConnection(CurrentDisplay());
     xcb_query_extension_reply_t* reply =
         xcb_query_extension_reply(c, xcb_query_extension(c, 3, "GLX"), nullptr);

@@ -36,7 +36,7 @@ code=0
 cat >"$tmp/CTestTestfile.cmake" <<CMAKE
 include([==[$source/tests/gtest_list.cmake]==])
 qelt_list_tests(EXE [==[$program]==] SOURCE [==[$source/tests/unlisted_suites.cpp]==]
-  WORKING_DIRECTORY [==[$tmp]==] LIST_FILE [==[$tmp/list.cmake]==])
+  WORKING_DIRECTORY [==[$tmp]==] LIST_FILE [==[$tmp/list.cmake]==] TIMEOUT 300)
 CMAKE
 code=0
 ctest --test-dir "$tmp" --output-on-failure >"$tmp/out" 2>&1 || code=$?

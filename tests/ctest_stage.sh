@@ -1,7 +1,8 @@
-# The test stages of ./test.sh (scripts/stages.sh), on a build directory of
-# two tests, one that passes and one that fails: arguments that match no
-# test fail a stage that must find one, and say so; a stage that may find
-# none says so and passes; a failed test fails either, and is listed.
+# The test stages of ./test.sh (ctest_stage, of scripts/stages.sh), on a
+# build directory of two tests, one that passes and one that fails:
+# arguments that match no test fail a stage that must find one, and say
+# so; a stage that may find none says so and passes; a failed test fails
+# either, and is listed.
 # Argument: the source directory.
 set -euo pipefail
 
@@ -49,4 +50,4 @@ for c in "${cases[@]}"; do
     sed 's/^/  | /' "$tmp/out" >&2
 done
 [ "$bad" = 0 ] || exit 1
-echo "stages: ok"
+echo "ctest stage: ok"

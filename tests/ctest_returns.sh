@@ -1,0 +1,103 @@
+# A test that fails or hangs cannot hold up ctest, and leaves no process
+# behind.  Every test of the build has a limit (TIMEOUT).  The test of a
+# lost display (PfDisplayTest, which starts an X server of its own) is run
+# through ctest, listed as the build lists it, in a user's environments: one
+# where no window can be had (Mesa finds no driver), where it must fail at
+# once and end its server (a server left running held ctest's output pipe,
+# and ctest waited for it to its limit); one that names SDL's dummy driver,
+# and a Wayland desktop's, where it must pass on its own X server.  An
+# end-to-end test's shell killed outright takes its X server with it.
+# Nothing of a row may be left running: each row's processes carry a mark
+# in their environment.  Arguments: the build directory and the source
+# directory.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+tmp=$(mktemp -d /tmp/qelt-ctest-returns-XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+limit=60   # the limit of the test in each row
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$tmp/out" ] && { echo "--- ctest's output:" >&2; cat "$tmp/out" >&2; }
+    exit 1
+}
+
+# The processes whose environment holds the mark $1.
+marked() { grep -lsz "^QELT_MARK=$1\$" /proc/[0-9]*/environ | cut -d/ -f3 || true; }
+# Fails when a process of the mark $1 is still running $3 seconds on ($2
+# names the row); each is named, then ended, so that the test leaves none
+# behind either.
+none_left() {
+    local mark=$1 what=$2 left="" p
+    for _ in $(seq 1 $(($3 * 10))); do
+        left=$(marked "$mark")
+        [ -n "$left" ] || return 0
+        sleep 0.1
+    done
+    for p in $left; do echo "left running: $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)" >&2; done
+    # shellcheck disable=SC2086  # the process ids are words
+    kill -KILL $left 2>/dev/null || true
+    fail "$what: processes left running"
+}
+
+# --- Every test has a limit --------------------------------------------
+ctest --test-dir "$build" --show-only=json-v1 >"$tmp/tests.json" 2>/dev/null || fail "ctest --show-only"
+# Each test's command is an array, on the lines after its key.
+tests=$(grep -c '"command" *: *$' "$tmp/tests.json" || true)
+limits=$(grep -o '"name" *: *"TIMEOUT"' "$tmp/tests.json" | wc -l)
+[ "$tests" -gt 0 ] || fail "no tests in $build"
+[ "$limits" = "$tests" ] || fail "$limits of the build's $tests tests have a limit (TIMEOUT)"
+echo "every test has a limit: $tests tests"
+
+# --- The test of a lost display, in a user's environments ---------------
+cat >"$tmp/CTestTestfile.cmake" <<EOF
+include([==[$source/tests/gtest_list.cmake]==])
+qelt_list_tests(EXE [==[$build/tests/test_pf_window]==] SOURCE [==[$source/tests/test_pf_window.cpp]==]
+  WORKING_DIRECTORY [==[$PWD]==] LIST_FILE [==[$tmp/list.cmake]==] TIMEOUT $limit)
+EOF
+# The environment ($3..., arguments of env), the count ctest must give
+# the test ($2: Passed or Failed) and a line its output must hold ($1).
+rows=(
+    "no window: the window could not be created|Failed|LIBGL_DRIVERS_PATH=/nonexistent"
+    "|Passed|SDL_VIDEODRIVER=dummy"
+    "|Passed|SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-0"
+)
+for r in "${rows[@]}"; do
+    IFS='|' read -r says want env <<<"$r"
+    mark=ctest-returns-$$-$RANDOM
+    rm -f "$tmp/list.cmake"   # listed anew in the row's environment
+    t0=$EPOCHREALTIME
+    code=0
+    # shellcheck disable=SC2086  # the environment is words
+    env $env QELT_MARK="$mark" ctest --test-dir "$tmp" --output-on-failure -R '^PfDisplayTest\.' \
+        >"$tmp/out" 2>&1 || code=$?
+    took=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
+    none_left "$mark" "$env" 10
+    got=$(sed -n 's/^ *[0-9]*\/[0-9]* *Test *#[0-9]*: PfDisplayTest[^ ]* \.*[ *]*\([A-Za-z]*\).*/\1/p' "$tmp/out")
+    [ -n "$got" ] || fail "$env: ctest ran no PfDisplayTest"
+    [ "$got" = "$want" ] || fail "$env: the test ended as '$got', not $want, after $took s (exit code $code)"
+    if [ "$want" = Passed ]; then [ "$code" = 0 ]; else [ "$code" != 0 ]; fi || fail "$env: ctest's exit code $code"
+    [ -z "$says" ] || grep -qF -- "$says" "$tmp/out" || fail "$env: no '$says'"
+    echo "$env: $got; ctest returned in $took s (limit $limit s), nothing left running"
+done
+rm -f "$tmp/out"
+
+# --- An end-to-end test's shell killed outright --------------------------
+# It ends without its clean-up, as by a kill of its process alone.
+mark=ctest-returns-$$-$RANDOM
+env QELT_MARK="$mark" bash -c 'source "$1/tests/e2e.sh" "$2" ""; echo "$E2E_TMP" >"$3"; exec sleep 600' \
+    _ "$source" "$build/run" "$tmp/e2e" >"$tmp/e2e.out" 2>&1 &
+shell=$!
+for _ in $(seq 1 600); do
+    [ -s "$tmp/e2e" ] || ! kill -0 "$shell" 2>/dev/null && break
+    sleep 0.1
+done
+[ -s "$tmp/e2e" ] || { kill -KILL "$shell" 2>/dev/null || true; cat "$tmp/e2e.out" >&2; fail "e2e.sh started no X server"; }
+kill -KILL "$shell"
+wait "$shell" 2>/dev/null || true
+rm -rf "$(cat "$tmp/e2e")"
+none_left "$mark" "an end-to-end test's shell killed outright" 10
+echo "an end-to-end test's shell killed outright: its X server ended"
+echo "ctest returns: ok"
