@@ -1,11 +1,11 @@
 # A test that fails or hangs cannot hold up ctest, and leaves no process
-# behind.  Every test of the build has a limit (TIMEOUT).  The test of a
-# lost display (PfDisplayTest, which starts an X server of its own) is run
-# through ctest, listed as the build lists it, in a user's environments: one
-# where no window can be had (Mesa finds no driver), where it must fail at
-# once and end its server (a server left running held ctest's output pipe,
+# behind.  Every test of the build has a limit (TIMEOUT).  The tests of a
+# lost display (PfDisplayTest, some of which start an X server of their
+# own) are run through ctest, listed as the build lists them, in a user's
+# environments: one where no window can be had (Mesa finds no driver),
+# where each must fail at once and end its server (a server left running held ctest's output pipe,
 # and ctest waited for it to its limit); one that names SDL's dummy driver,
-# and a Wayland desktop's, where it must pass on its own X server.  An
+# and a Wayland desktop's, where each must pass on its X server.  An
 # end-to-end test's shell killed outright takes its X server with it.
 # Nothing of a row may be left running: each row's processes carry a mark
 # in their environment.  Arguments: the build directory and the source
@@ -77,10 +77,11 @@ for r in "${rows[@]}"; do
     none_left "$mark" "$env" 10
     got=$(sed -n 's/^ *[0-9]*\/[0-9]* *Test *#[0-9]*: PfDisplayTest[^ ]* \.*[ *]*\([A-Za-z]*\).*/\1/p' "$tmp/out")
     [ -n "$got" ] || fail "$env: ctest ran no PfDisplayTest"
-    [ "$got" = "$want" ] || fail "$env: the test ended as '$got', not $want, after $took s (exit code $code)"
+    [ "$(sort -u <<<"$got")" = "$want" ] ||
+        fail "$env: the tests ended as '$(echo $got)', not all $want, after $took s (exit code $code)"
     if [ "$want" = Passed ]; then [ "$code" = 0 ]; else [ "$code" != 0 ]; fi || fail "$env: ctest's exit code $code"
     [ -z "$says" ] || grep -qF -- "$says" "$tmp/out" || fail "$env: no '$says'"
-    echo "$env: $got; ctest returned in $took s (limit $limit s), nothing left running"
+    echo "$env: $(echo $got); ctest returned in $took s (limit $limit s), nothing left running"
 done
 rm -f "$tmp/out"
 

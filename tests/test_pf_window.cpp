@@ -305,18 +305,6 @@ void EndOwnServer(pid_t server) {
     waitpid(server, nullptr, 0);
 }
 
-// A server of the process's own, which the process's windows then open;
-// false, said on standard error, when there is none.
-bool OwnDisplay(pid_t* server, int* n) {
-    if (!StartOwnServer(server, n)) {
-        std::fprintf(stderr, "no X server of its own\n");
-        return false;
-    }
-    setenv("DISPLAY", (":" + std::to_string(*n)).c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    return true;
-}
-
 // Ends the server of display n under the program by sig, and waits for it.
 void KillOwnServer(pid_t server, int n, int sig) {
     kill(server, sig);
@@ -353,6 +341,21 @@ PfWindow* WindowUp(const char* what) {
 }
 
 
+// A window with its context on an X server of the process's own, display
+// n; null, said on standard error, when there is none (the server is ended
+// then).
+PfWindow* WindowOnOwnServer(const char* what, pid_t* server, int* n) {
+    if (!StartOwnServer(server, n)) {
+        std::fprintf(stderr, "no X server of its own\n");
+        return nullptr;
+    }
+    setenv("DISPLAY", (":" + std::to_string(*n)).c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    PfWindow* win = WindowUp(what);
+    if (!win) EndOwnServer(*server);
+    return win;
+}
+
 // Runs in a process of its own (a death test's): a window with its context
 // on an X server of the process's own, which sig then ends under the
 // program as it pumps, swaps and waits.  The process must end at once
@@ -364,12 +367,8 @@ void DisplayLostInAProcessOfItsOwn(int sig) {
     alarm(60);  // a hang ends the process, and the test fails
     pid_t server = 0;
     int n = 0;
-    if (!OwnDisplay(&server, &n)) return;
-    PfWindow* win = WindowUp("display");
-    if (!win) {
-        EndOwnServer(server);
-        return;
-    }
+    PfWindow* win = WindowOnOwnServer("display", &server, &n);
+    if (!win) return;
     std::atexit([] { std::fputs("the exit handlers ran\n", stderr); });
     std::fprintf(stderr, "the window is up\n");
     KillOwnServer(server, n, sig);
@@ -464,12 +463,7 @@ void NullReplyInAProcessOfItsOwn(int sig) {
     alarm(60);
     pid_t server = 0;
     int n = 0;
-    if (!OwnDisplay(&server, &n)) return;
-    PfWindow* win = WindowUp("fault");
-    if (!win) {
-        EndOwnServer(server);
-        return;
-    }
+    if (!WindowOnOwnServer("fault", &server, &n)) return;
     std::fprintf(stderr, "the window is up\n");
     KillOwnServer(server, n, sig);
     xcb_connection_t* c = XGetXCBConnection(CurrentDisplay());
