@@ -381,11 +381,15 @@ void DisplayLostInAProcessOfItsOwn(int sig) {
     std::fprintf(stderr, "still running 10 s after the display went\n");
 }
 
+// What a process whose own server went says on standard error, last.
+constexpr const char* kGoneFromOwnServer =
+    "the window is up\nerror: the display is gone \\(the connection to \":[0-9]+\" was lost\\)\n$";
+
 TEST(PfDisplayTest, ALostDisplayEndsTheProcessAtOnceWithoutItsExitHandlers) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (int sig : {SIGTERM, SIGKILL}) {
         EXPECT_EXIT(DisplayLostInAProcessOfItsOwn(sig), ::testing::ExitedWithCode(1),
-                    "the window is up\nerror: the display is gone \\(the connection to \":[0-9]+\" was lost\\)\n$")
+                    kGoneFromOwnServer)
             << "the server ended by signal " << sig;
     }
 }
@@ -479,7 +483,7 @@ TEST(PfDisplayTest, AFaultOnTheLostConnectionIsTheDisplaysGoing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (int sig : {SIGTERM, SIGKILL}) {
         EXPECT_EXIT(NullReplyInAProcessOfItsOwn(sig), ::testing::ExitedWithCode(1),
-                    "the window is up\nerror: the display is gone \\(the connection to \":[0-9]+\" was lost\\)\n$")
+                    kGoneFromOwnServer)
             << "the server ended by signal " << sig;
     }
 }
