@@ -95,10 +95,11 @@ bool file_MayFollow(const std::string& path, const struct stat& st, bool protect
 // follows, or a link the kernel would refuse to follow.
 bool file_FollowLinks(const char* fname, std::string* path) {
     *path = fname;
-    const bool protect = file_LinksProtected();
+    bool protect = false;
     for (int followed = 0;; ++followed) {
         struct stat st;
         if (lstat(path->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (followed == 0) protect = file_LinksProtected();  // read once a link is met
         if (followed == kMaxLinks || !file_MayFollow(*path, st, protect)) return false;
         char target[PATH_MAX];
         ssize_t n = readlink(path->c_str(), target, sizeof target);
@@ -184,7 +185,7 @@ bool file_WriteAll(int fd, const char* p, int len) {
 struct Target {
     int dir = -1;      // the directory, open for reading, or only as a path
                        // when the user may not read it
-    bool synced = false;  // dir is open for reading, and so can be synced
+    bool canSync = false;  // dir is open for reading, and so can be synced
     std::string name;  // the file's name in dir
     int fd = -1;       // the file under that name, open for writing; -1: none yet
     struct stat st {};  // that file, as opened
@@ -254,7 +255,7 @@ int file_CreateBeside(const Target& t, std::string* tmp) {
 // instead.  A failure of
 // the directory's sync is a failure, though the new file has its place.
 Beside file_SaveBeside(const Target& t, const char* pBuf, int lenBuf) {
-    if (!t.synced || file_FolderFixed(t.dir)) return Beside::IN_PLACE;
+    if (!t.canSync || file_FolderFixed(t.dir)) return Beside::IN_PLACE;
     std::string tmp;
     int fd = file_CreateBeside(t, &tmp);
     if (fd < 0) return file_NoNewFile(errno) ? Beside::IN_PLACE : Beside::FAILED;
@@ -306,7 +307,7 @@ bool file_SaveInPlace(Target* pt, const char* pBuf, int lenBuf) {
     }
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (ok && made && t.synced) ok = file_SyncFolder(t.dir);
+    if (ok && made && t.canSync) ok = file_SyncFolder(t.dir);
     if (!ok && made) unlinkat(t.dir, t.name.c_str(), 0);
     return ok;
 }
@@ -327,8 +328,8 @@ bool file_OpenTarget(const char* fname, Target* t) {
     if (t->name.empty()) return false;
     std::string dir = file_Folder(path);
     t->dir = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    t->synced = t->dir >= 0;
-    if (!t->synced && errno == EACCES) t->dir = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    t->canSync = t->dir >= 0;
+    if (!t->canSync && errno == EACCES) t->dir = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (t->dir < 0) return false;
     for (int look = 1;; ++look) {
         struct stat st;

@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -55,18 +57,11 @@ void test_main_StartupGuard() {
 [[gnu::constructor(101)]] void test_main_OwnDisplayOnly() {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     unsetenv("WAYLAND_DISPLAY");
-    // Each removal changes the environment: the search starts again.
-    for (bool found = true; found;) {
-        found = false;
-        for (char** e = environ; *e && !found; e++) {
-            size_t n = std::strcspn(*e, "=");
-            char name[256];
-            if (std::strncmp(*e, "SDL_VIDEO_", 10) != 0 || n >= sizeof name) continue;
-            std::memcpy(name, *e, n);
-            name[n] = 0;
-            found = unsetenv(name) == 0;
-        }
-    }
+    // Named first, then removed: a removal changes the environment.
+    std::vector<std::string> names;
+    for (char** e = environ; *e; e++)
+        if (std::strncmp(*e, "SDL_VIDEO_", 10) == 0) names.emplace_back(*e, std::strcspn(*e, "="));
+    for (const std::string& name : names) unsetenv(name.c_str());
 }
 
 void test_main_CatchStartupExit(int, char**, char**) {

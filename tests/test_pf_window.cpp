@@ -299,13 +299,8 @@ bool StartOwnServer(pid_t* pid, int* n) {
     return false;
 }
 
-// Ends a server of StartOwnServer and waits for it.
-void EndOwnServer(pid_t server) {
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-}
-
-// Ends the server of display n under the program by sig, and waits for it.
+// Ends the server of display n by sig (under the program, or at the end of
+// a test), and waits for it.
 void KillOwnServer(pid_t server, int n, int sig) {
     kill(server, sig);
     waitpid(server, nullptr, 0);
@@ -340,7 +335,6 @@ PfWindow* WindowUp(const char* what) {
     return win;
 }
 
-
 // A window with its context on an X server of the process's own, display
 // n; null, said on standard error, when there is none (the server is ended
 // then).
@@ -350,9 +344,8 @@ PfWindow* WindowOnOwnServer(const char* what, pid_t* server, int* n) {
         return nullptr;
     }
     setenv("DISPLAY", (":" + std::to_string(*n)).c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
     PfWindow* win = WindowUp(what);
-    if (!win) EndOwnServer(*server);
+    if (!win) KillOwnServer(*server, *n, SIGTERM);
     return win;
 }
 
@@ -385,13 +378,18 @@ void DisplayLostInAProcessOfItsOwn(int sig) {
 constexpr const char* kGoneFromOwnServer =
     "the window is up\nerror: the display is gone \\(the connection to \":[0-9]+\" was lost\\)\n$";
 
-TEST(PfDisplayTest, ALostDisplayEndsTheProcessAtOnceWithoutItsExitHandlers) {
+// Runs inOwnProcess(sig) as a death test for a server ended by SIGTERM and
+// by SIGKILL: each must end with exit code 1 and, last, the line.
+void ExpectGoneForEachEnd(void (*inOwnProcess)(int)) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (int sig : {SIGTERM, SIGKILL}) {
-        EXPECT_EXIT(DisplayLostInAProcessOfItsOwn(sig), ::testing::ExitedWithCode(1),
-                    kGoneFromOwnServer)
+        EXPECT_EXIT(inOwnProcess(sig), ::testing::ExitedWithCode(1), kGoneFromOwnServer)
             << "the server ended by signal " << sig;
     }
+}
+
+TEST(PfDisplayTest, ALostDisplayEndsTheProcessAtOnceWithoutItsExitHandlers) {
+    ExpectGoneForEachEnd(DisplayLostInAProcessOfItsOwn);
 }
 
 // Reads or writes the byte at p, which may be null: a fault as an
@@ -413,7 +411,6 @@ enum class Next { Pump, Swap, Show };
 // Says on standard error how far it got.
 void BrokenConnectionInAProcessOfItsOwn(int how, Next next, bool closedOutput) {
     alarm(60);  // a hang ends the process, and the test fails
-    unsetenv("WAYLAND_DISPLAY");
     PfWindow* win = WindowUp("broken");
     if (!win) return;
     if (closedOutput) {
@@ -480,19 +477,13 @@ void NullReplyInAProcessOfItsOwn(int sig) {
 }
 
 TEST(PfDisplayTest, AFaultOnTheLostConnectionIsTheDisplaysGoing) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (int sig : {SIGTERM, SIGKILL}) {
-        EXPECT_EXIT(NullReplyInAProcessOfItsOwn(sig), ::testing::ExitedWithCode(1),
-                    kGoneFromOwnServer)
-            << "the server ended by signal " << sig;
-    }
+    ExpectGoneForEachEnd(NullReplyInAProcessOfItsOwn);
 }
 
 // Runs in a process of its own (a death test's): a fault of the program's
 // own, made (or sent as a signal) while the display is up.
 void OwnFaultInAProcessOfItsOwn(bool sent) {
     alarm(60);
-    unsetenv("WAYLAND_DISPLAY");
     if (!WindowUp("own-fault")) return;
     std::fprintf(stderr, "the window is up\n");
     if (sent) {

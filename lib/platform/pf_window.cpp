@@ -129,6 +129,15 @@ std::atomic<bool> s_signalSeen;
 // before the handlers are installed, read by them.
 int s_caughtSignals[2];
 
+// An action of no handler yet, blocking nothing more, with the flags.
+struct sigaction pf_Action(int flags) {
+    struct sigaction act;
+    std::memset(&act, 0, sizeof act);
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = flags;
+    return act;
+}
+
 extern "C" void pf_OnSignal(int sig) {
     if (!s_signalSeen.exchange(true)) {
         s_signalled.store(true);
@@ -138,11 +147,10 @@ extern "C" void pf_OnSignal(int sig) {
     // driver, a loop that never pumps), the signal ends it as it would have
     // without us.  The signal is blocked while its handler runs, so the
     // raise takes effect, with the default action, as the handler returns.
-    // (sigaction and raise may both be called from a handler.)
-    struct sigaction dfl;
-    std::memset(&dfl, 0, sizeof dfl);
+    // (sigaction, raise and the memset and sigemptyset of pf_Action may all
+    // be called from a handler.)
+    struct sigaction dfl = pf_Action(0);
     dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
     for (int caught : s_caughtSignals)
         if (caught) sigaction(caught, &dfl, nullptr);
     raise(sig);
@@ -210,15 +218,6 @@ extern "C" void pf_OnFault(int sig, siginfo_t* info, void*) {
     if (info->si_code <= 0) raise(sig);
 }
 
-// An action of no handler yet, blocking nothing more, with the flags.
-struct sigaction pf_Action(int flags) {
-    struct sigaction act;
-    std::memset(&act, 0, sizeof act);
-    sigemptyset(&act.sa_mask);
-    act.sa_flags = flags;
-    return act;
-}
-
 void pf_CatchFaults() {
     // On the alternate stack where a thread has one (the address
     // sanitizer's), so that a stack overflow still reaches the handler
@@ -245,11 +244,8 @@ void pf_CatchSignal(int slot, int sig) {
     struct sigaction old;
     if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
     s_caughtSignals[slot] = sig;
-    struct sigaction act;
-    std::memset(&act, 0, sizeof act);
+    struct sigaction act = pf_Action(SA_RESTART);
     act.sa_handler = pf_OnSignal;
-    sigemptyset(&act.sa_mask);
-    act.sa_flags = SA_RESTART;
     sigaction(sig, &act, nullptr);
 }
 
