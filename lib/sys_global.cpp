@@ -8,14 +8,18 @@
 
 namespace {
 
-// The program's own handlers for SIGINT and SIGTERM, as early as a program
-// can have them: the loader runs the executable's pre-initialisation
-// functions once every library is in place, before any library's own
-// start-up, and a signal in the first moments still ends the program with
-// its farewell.  (An ELF feature of executables; this unit is always
+// The standard streams made whole and the program's own handlers for
+// SIGINT and SIGTERM, as early as a program can have them: the loader runs
+// the executable's pre-initialisation functions once every library is in
+// place, before any library's own start-up, so no library has opened a
+// descriptor yet, and a signal in the first moments still ends the program
+// with its farewell.  (An ELF feature of executables; this unit is always
 // linked into one, as it holds `sys`.)
-void sys_CatchSignals(int, char**, char**) { pf_window_CatchSignals(); }
-[[gnu::section(".preinit_array"), gnu::used]] void (*const g_catchSignals)(int, char**, char**) = sys_CatchSignals;
+void sys_Begin(int, char**, char**) {
+    pf_window_OwnStandardStreams();
+    pf_window_CatchSignals();
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*const g_begin)(int, char**, char**) = sys_Begin;
 
 // Before the framework object, and so before any thread: SDL's hints and
 // the video service.  Definitions of one unit are initialised in their

@@ -147,19 +147,27 @@ fail() {
 # SIGINT reaches it as from a terminal: a shell without job control has
 # its background commands ignore it.  The words of the array E2E_ENV
 # (arguments of env: NAME=value, -u NAME) change its environment alone.
+# The descriptors in the array E2E_CLOSED (0, 1, 2) are closed as it
+# starts, as a launcher or a script's `>&-` leaves them; with standard
+# output closed the pipe to e2e_stamp ends at once, and nothing is stamped.
 E2E_ENV=()
+E2E_CLOSED=()
 e2e_start() {
-    local dir=$1
+    local dir=$1 closes="" fd
     [ -x "$E2E_HELPERS/e2e_stamp" ] || fail "no $E2E_HELPERS/e2e_stamp"
     if [ -n "$E2E_STAMP" ]; then e2e_end "$E2E_STAMP"; fi
     : >"$E2E_TMP/stdout"
     : >"$E2E_TMP/stamps"
+    : >"$E2E_TMP/stderr"
     rm -f "$E2E_TMP/stdout.pipe"
     mkfifo "$E2E_TMP/stdout.pipe"
     "$E2E_HELPERS/e2e_stamp" "$E2E_TMP/stdout" "$E2E_TMP/stamps" <"$E2E_TMP/stdout.pipe" &
     E2E_STAMP=$!
-    (cd "$dir" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw" \
-        exec env --default-signal=INT "${E2E_ENV[@]}" "$E2E_RUN_DIR/qelt" >"$E2E_TMP/stdout.pipe" 2>"$E2E_TMP/stderr") &
+    for fd in "${E2E_CLOSED[@]}"; do closes+=" $fd>&-"; done
+    # The closes come last, after the redirections they undo.
+    (cd "$dir" && export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw" &&
+        eval 'exec env --default-signal=INT "${E2E_ENV[@]}" "$E2E_RUN_DIR/qelt" >"$E2E_TMP/stdout.pipe" \
+            2>"$E2E_TMP/stderr"'"$closes") &
     E2E_PID=$!
 }
 
@@ -273,7 +281,8 @@ e2e_until() {
 # e2e_watch_window, before the program starts, watches the server for its
 # window; e2e_check_gone, once the program has ended, checks its end as
 # e2e_check_end does, with $3 seconds from the later of the moment $2 and
-# the window's showing to the window's going, and as many to the farewell.
+# the window's showing to the window's going, and as many to the farewell
+# (which a program started with standard output closed cannot show).
 e2e_watch_window() {
     "$E2E_HELPERS/e2e_watch" >"$E2E_TMP/window" &
     E2E_WATCH=$!
@@ -292,16 +301,20 @@ e2e_check_gone() {
     gone=$(sed -n 3p "$E2E_TMP/window")
     [ -n "$shown" ] || fail "$what: the window never showed"
     [ -n "$gone" ] || fail "$what: the window never went"
-    said=$(sed -n 's/^\([0-9.]*\) See you again!$/\1/p' "$E2E_TMP/stamps" | tail -n 1)
     from=$(awk -v a="$sent" -v s="$shown" 'BEGIN { printf "%.6f", (a > s ? a : s) }')
     took=$(awk -v a="$from" -v g="$gone" 'BEGIN { printf "%.2f", g - a }')
     [ "$E2E_CODE" = 0 ] || fail "$what: exit code $E2E_CODE"
-    [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "$what: no farewell"
-    [ -n "$said" ] || fail "$what: the farewell has no moment"
-    told=$(awk -v a="$from" -v f="$said" 'BEGIN { printf "%.2f", f - a }')
     awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t <= l) }' || fail "$what: the window went after $took s"
-    awk -v t="$told" -v l="$limit" 'BEGIN { exit !(t <= l) }' || fail "$what: the farewell came after $told s"
-    echo "$what: the window went in $took s, the farewell came in $told s; the process ended" \
+    told="standard output closed: no farewell to see"
+    if [[ " ${E2E_CLOSED[*]} " != *" 1 "* ]]; then
+        said=$(sed -n 's/^\([0-9.]*\) See you again!$/\1/p' "$E2E_TMP/stamps" | tail -n 1)
+        [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "$what: no farewell"
+        [ -n "$said" ] || fail "$what: the farewell has no moment"
+        told=$(awk -v a="$from" -v f="$said" 'BEGIN { printf "%.2f", f - a }')
+        awk -v t="$told" -v l="$limit" 'BEGIN { exit !(t <= l) }' || fail "$what: the farewell came after $told s"
+        told="the farewell came in $told s"
+    fi
+    echo "$what: the window went in $took s, $told; the process ended" \
         "$(awk -v a="$sent" -v b="$E2E_ENDED" 'BEGIN { printf "%.2f", b - a }') s after the signal or key"
 }
 

@@ -4,10 +4,12 @@
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -388,6 +390,19 @@ bool pf_Translate(const SDL_Event& e, PfEvent* ev) {
 // ---------------------------------------------------------------------------
 // Start-up
 
+void pf_window_OwnStandardStreams() {
+    // In order, so that each open takes the lowest free number, the one
+    // being filled; a failed open leaves that one closed, as it was.
+    for (int fd = 0; fd <= 2; fd++) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int null = open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
+}
+
 void pf_window_CatchSignals() {
     static bool caught;
     if (caught) return;
@@ -399,6 +414,7 @@ void pf_window_CatchSignals() {
 void pf_window_Start() {
     if (s_started) return;
     s_started = true;
+    pf_window_OwnStandardStreams();
     pf_window_CatchSignals();
     // Hints are read by SDL's threads as they start: every one is set here,
     // before the first of them.

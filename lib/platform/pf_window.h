@@ -20,7 +20,8 @@ struct PfGlContext;  // an OpenGL context (opaque)
 // Start-up
 
 // Prepares the platform before anything else of the program runs, so that
-// no thread of ours or of SDL's exists yet: installs the program's own
+// no thread of ours or of SDL's exists yet: gives every closed standard
+// stream /dev/null (see pf_window_OwnStandardStreams), installs the program's own
 // handlers for SIGINT and SIGTERM (the first signal becomes the close
 // request of the window, see pf_window_SendClose; one that arrives before
 // the window exists waits for it; a second signal of either ends the
@@ -42,7 +43,17 @@ struct PfGlContext;  // an OpenGL context (opaque)
 // write into a pipe no one reads.
 void pf_window_Start();
 
-// The first step of pf_window_Start alone: the handlers for SIGINT and
+// The first step of pf_window_Start alone: opens /dev/null on each of
+// descriptors 0, 1 and 2 that is closed, as careful system programs do.  A
+// program started with one closed (`>&-`, as some launchers and scripts
+// start programs) would otherwise have the next open of any library take
+// its number: the X connection as standard output, and every line written
+// there going into the X stream, which the server then stops reading.
+// Safe before anything else of the process is set up; the program runs it
+// as the loader hands over, before any library opens a descriptor.
+void pf_window_OwnStandardStreams();
+
+// The second step of pf_window_Start alone: the handlers for SIGINT and
 // SIGTERM.  Safe before anything else of the process is set up (it only
 // installs them, once); the program runs it as the loader hands over.
 void pf_window_CatchSignals();
