@@ -5,8 +5,9 @@
 # environments: one where no window can be had (Mesa finds no driver),
 # where each must fail at once and end its server (a server left running held ctest's output pipe,
 # and ctest waited for it to its limit); one that names SDL's dummy driver,
-# and a Wayland desktop's, where each must pass on its X server.  An
-# end-to-end test's shell killed outright takes its X server with it.
+# and a Wayland desktop's, where each must pass on its X server.  A window
+# test program and an end-to-end test's shell, each killed outright, take
+# their X servers with them.
 # Nothing of a row may be left running: each row's processes carry a mark
 # in their environment.  Arguments: the build directory and the source
 # directory.
@@ -28,17 +29,32 @@ fail() {
 marked() { grep -lsz "^QELT_MARK=$1\$" /proc/[0-9]*/environ | cut -d/ -f3 || true; }
 # Fails when a process of the mark $1 is still running $3 seconds on ($2
 # names the row); each is named, then ended, so that the test leaves none
-# behind either.
+# behind either: an X server ended so leaves its lock file and socket,
+# which go too.
 none_left() {
-    local mark=$1 what=$2 left="" p
+    local mark=$1 what=$2 left="" p n servers=()
     for _ in $(seq 1 $(($3 * 10))); do
         left=$(marked "$mark")
         [ -n "$left" ] || return 0
         sleep 0.1
     done
-    for p in $left; do echo "left running: $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)" >&2; done
+    for p in $left; do
+        echo "left running: $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)" >&2
+        if [ "$(cat "/proc/$p/comm" 2>/dev/null)" = Xvfb ]; then
+            n=$(tr '\0' '\n' <"/proc/$p/cmdline" | sed -n 's/^:\([0-9][0-9]*\)$/\1/p' | head -n 1)
+            [ -z "$n" ] || servers+=("$p:$n")
+        fi
+    done
     # shellcheck disable=SC2086  # the process ids are words
     kill -KILL $left 2>/dev/null || true
+    for p in "${servers[@]}"; do
+        for _ in $(seq 1 50); do kill -0 "${p%:*}" 2>/dev/null || break; sleep 0.1; done
+        # Only the files that name this server: the number may be another's by now.
+        n=${p#*:}
+        if [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "${p%:*}" ]; then
+            rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+        fi
+    done
     fail "$what: processes left running"
 }
 
@@ -84,6 +100,60 @@ for r in "${rows[@]}"; do
     echo "$env: $(echo $got); ctest returned in $took s (limit $limit s), nothing left running"
 done
 rm -f "$tmp/out"
+
+# --- A window test program killed outright while its own server runs -----
+# SIGKILL, so that none of its own clean-up runs: the server it started
+# must end with it, by its parent-death signal.  At two moments of the
+# server's life: as it starts (the program waits for it to answer), and
+# once it answers a client (the program opens its window there).  The
+# program is stopped at the moment, so that it cannot end its server
+# itself before the kill; where the server had already gone by then, the
+# moment was missed, and the row runs again.  Its death-test parent,
+# stopped first so that it starts no other case, is killed with it.
+server_of() {
+    local p
+    for p in $(marked "$1"); do
+        [ "$(cat "/proc/$p/comm" 2>/dev/null)" = Xvfb ] && { echo "$p"; return 0; }
+    done
+    return 1
+}
+for moment in starts answers; do
+    for try in 1 2 3 4 5; do
+        mark=ctest-returns-$$-$RANDOM
+        env QELT_MARK="$mark" "$build/tests/test_pf_window" \
+            --gtest_filter=PfDisplayTest.ALostDisplayEndsTheProcessAtOnceWithoutItsExitHandlers \
+            >"$tmp/kill.out" 2>&1 &
+        top=$!
+        server=""
+        for _ in $(seq 1 $((limit * 100))); do
+            server=$(server_of "$mark") && break
+            kill -0 "$top" 2>/dev/null || break
+            sleep 0.01
+        done
+        [ -n "$server" ] || { cat "$tmp/kill.out" >&2; none_left "$mark" "the window test" 10; fail "no own X server seen"; }
+        if [ "$moment" = answers ]; then
+            n=$(tr '\0' '\n' <"/proc/$server/cmdline" | sed -n 's/^:\([0-9][0-9]*\)$/\1/p' | head -n 1)
+            for _ in $(seq 1 $((limit * 10))); do
+                DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && break
+                kill -0 "$server" 2>/dev/null || break
+                sleep 0.05
+            done
+        fi
+        parent=$(sed -n 's/^PPid:[[:space:]]*//p' "/proc/$server/status" 2>/dev/null || true)
+        kill -STOP "$top" ${parent:+"$parent"} 2>/dev/null || true
+        alive=""
+        [ -n "$parent" ] && [ "$(cat "/proc/$server/comm" 2>/dev/null)" = Xvfb ] && alive=1
+        kill -KILL ${parent:+"$parent"} "$top" 2>/dev/null || true
+        wait "$top" 2>/dev/null || true
+        t0=$EPOCHREALTIME
+        none_left "$mark" "a window test program killed outright as its own server $moment" 10
+        [ -n "$alive" ] && break
+        [ "$try" != 5 ] || fail "the server $moment: the program had always ended it before the kill"
+    done
+    echo "a window test program killed outright as its own server $moment (try $try):" \
+        "its server ended in $(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s"
+done
+rm -f "$tmp/kill.out"
 
 # --- An end-to-end test's shell killed outright --------------------------
 # It ends without its clean-up, as by a kill of its process alone.
