@@ -71,12 +71,14 @@ std::string file_Folder(const std::string& path) {
 
 // Whether the kernel follows a link in a sticky directory that all may
 // write only for the link's owner and the directory's (fs.protected_symlinks).
+// Taken as on unless the setting reads 0: the kernel applies it whether or
+// not this process can read it (no /proc, a file it may not read).
 bool file_LinksProtected() {
     int fd = open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC);
     char setting = 0;
-    bool on = fd >= 0 && read(fd, &setting, 1) == 1 && setting == '1';
+    bool off = fd >= 0 && read(fd, &setting, 1) == 1 && setting == '0';
     if (fd >= 0) close(fd);
-    return on;
+    return !off;
 }
 
 // Whether the kernel would follow the link at path, of the look st, for
