@@ -1104,6 +1104,11 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
              a.lost = {"trusted.note"};
              return mine("w/m", 0644, "trusted.note")(a);
          }},
+        {"a file of two names with a trusted attribute, written over", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
+         [](Area& a) -> std::string {
+             if (geteuid() != 0) return kNeedsRoot;  // to set it
+             return SetAttribute(a.Path("w/a"), "trusted.note", "kept");
+         }},
         {"the saver's own file with a file capability", "w/m", "w/m", 0, true, NEW, IN_PLACE, 0755,
          [mine, &capability](Area& a) -> std::string {
              if (geteuid() != 0) return kNeedsRoot;  // to set it
