@@ -285,6 +285,14 @@ Beside file_SaveBeside(const Target& t, const char* pBuf, int lenBuf) {
     return got;
 }
 
+// Whether the process may write a file of len bytes.  Checked before any
+// write, so that a save over the limit fails before it touches the old
+// file, and without the signal that a write past the limit raises.
+bool file_FitsSizeLimit(long long len) {
+    struct rlimit lim;
+    return getrlimit(RLIMIT_FSIZE, &lim) == 0 && (lim.rlim_cur == RLIM_INFINITY || rlim_t(len) <= lim.rlim_cur);
+}
+
 // A stretch [from, to) of a file that has no blocks on the disk.
 struct Hole {
     off_t from, to;
@@ -304,6 +312,14 @@ std::vector<Hole> file_Holes(int fd, off_t end) {
         at = to;
     }
     return holes;
+}
+
+// Sets the length of a file, through interruptions.
+bool file_Truncate(int fd, off_t len) {
+    int got;
+    while ((got = ftruncate(fd, len)) != 0 && errno == EINTR) {
+    }
+    return got == 0;
 }
 
 // Writes a zero byte into each block of [from, to), which takes the block
@@ -342,13 +358,21 @@ bool file_Reserve(int fd, off_t oldLen, off_t len, const std::vector<Hole>& hole
 }
 
 // Gives a file that a save failed to write over its old length and the
-// holes it had below it: the room a reservation took there, punched out
-// again, where the filesystem can.  A hole reads as zeros, so whatever
-// came into one goes.
+// holes it had below it, the room a reservation took there given back where
+// the filesystem can; a hole reads as zeros, so whatever came into one
+// goes.  A hole that ran to the old end goes as the file is cut at its
+// start and lengthened again, which also gives back the blocks the
+// filesystem took for its map of the hole (a punch keeps those on ext2 and
+// ext3), unless the size limit would refuse the old length; any other is
+// punched out.
 void file_GiveBack(int fd, off_t oldLen, const std::vector<Hole>& holes) {
-    for (const Hole& h : holes) (void)fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, h.from, h.to - h.from);
     struct stat st;
-    if (fstat(fd, &st) == 0 && st.st_size > oldLen) (void)!ftruncate(fd, oldLen);
+    if (fstat(fd, &st) == 0 && st.st_size > oldLen) (void)file_Truncate(fd, oldLen);
+    for (const Hole& h : holes) {
+        if (h.to == oldLen && file_FitsSizeLimit(oldLen) && file_Truncate(fd, h.from) && file_Truncate(fd, oldLen))
+            continue;
+        (void)fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, h.from, h.to - h.from);
+    }
 }
 
 // Writes over the file itself (a new name is made here, and its directory
@@ -417,14 +441,6 @@ bool file_OpenTarget(const char* fname, Target* t) {
     }
     int flags = fcntl(t->fd, F_GETFL);
     return flags >= 0 && fcntl(t->fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-}
-
-// Whether the process may write a file of len bytes.  Checked before any
-// write, so that a save over the limit fails before it touches the old
-// file, and without the signal that a write past the limit raises.
-bool file_FitsSizeLimit(int len) {
-    struct rlimit lim;
-    return getrlimit(RLIMIT_FSIZE, &lim) == 0 && (lim.rlim_cur == RLIM_INFINITY || rlim_t(len) <= lim.rlim_cur);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole-file helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -238,6 +239,7 @@ struct Area {
     int folderSyncError = 0;  // the saver's sync of a folder fails with this error; 0: it does not
     int fileSyncError = 0;    // the same for the sync of a regular file
     bool replaced = false;         // a failed save may have put the new file in place
+    long blocks = 0;               // the target's blocks before the save, for the rows that check them
     std::set<std::string> lost;    // extended attributes the save does not keep
     // Runs as root once the saver's process number is known, before it saves.
     std::function<void(Area&, pid_t)> beforeSave;
@@ -764,10 +766,14 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
             return setup ? setup(a) : "";
         };
     };
-    // A file that is one hole of 30,000 bytes, of two names (f and f2), on
-    // a filesystem of the type given with 8 KiB free, to be saved with
-    // 30,000 bytes: the saver's (0644), or root's that the saver may write
-    // but not read (0602).
+    // A sparse file of 30,000 bytes, of two names (f and f2), on a
+    // filesystem of the type given with 8 KiB free, to be saved with 30,000
+    // bytes: the saver's (0644), one hole; or root's that the saver may
+    // write but not read (0602), its first five even blocks of 1 KiB and its
+    // last byte written, holes between, so that a save that wrote before it
+    // had the room would leave new bytes there.  (Its map has a block of
+    // its own on ext4 from the start, which a reservation that fills the
+    // holes in pieces would otherwise add.)
     const long kRoom = 8192;
     auto sparse = [kCannot, kRoom](const char* type, bool theirs = false) {
         return [=](Area& a) -> std::string {
@@ -775,20 +781,38 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
             std::string why = a.Mount(type, 1 << 20, 64);
             if (!why.empty()) return why;
             a.oldBytes = std::string(30000, '\0');
+            if (theirs) {
+                for (int k = 0; k < 5; ++k) a.oldBytes.replace(size_t(k) * 2048, 1024, 1024, 'o');
+                a.oldBytes.back() = 'o';
+            }
             a.newBytes = std::string(30000, 'n');
             uid_t owner = theirs ? 0 : kNobody;
-            if (!a.Make("f", "", theirs ? 0602 : 0644, owner, owner) || truncate(a.Path("f").c_str(), 30000) != 0 ||
-                link(a.Path("f").c_str(), a.Path("f2").c_str()) != 0)
+            const std::string f = a.Path("f");
+            if (!a.Make("f", "", theirs ? 0602 : 0644, owner, owner) || truncate(f.c_str(), 30000) != 0)
                 return kCannot;
+            // Every byte that is not zero, one block at a time.
+            int fd = open(f.c_str(), O_WRONLY | O_CLOEXEC);
+            bool written = fd >= 0;
+            for (size_t at = 0; written && at < a.oldBytes.size(); at += 1024) {
+                size_t n = std::min(size_t(1024), a.oldBytes.size() - at);
+                if (a.oldBytes.compare(at, n, std::string(n, '\0')) != 0)
+                    written = pwrite(fd, a.oldBytes.data() + at, n, off_t(at)) == ssize_t(n);
+            }
+            if (fd >= 0) close(fd);
+            struct stat st;
+            if (!written || link(f.c_str(), a.Path("f2").c_str()) != 0 || stat(f.c_str(), &st) != 0) return kCannot;
+            a.blocks = long(st.st_blocks);
             return a.FillUp(kRoom);
         };
     };
-    // The sparse file still has no block, and the disk the room it had.
+    // The sparse file has the blocks it had, no more, and the disk the
+    // room it had.
     auto holesKept = [kRoom](Area& a) -> std::string {
         std::string faults;
         struct stat st;
-        if (stat(a.target.c_str(), &st) != 0 || st.st_blocks != 0)
-            faults += "its holes have blocks now (" + std::to_string(st.st_blocks) + ")\n";
+        if (stat(a.target.c_str(), &st) != 0 || long(st.st_blocks) != a.blocks)
+            faults += "its holes have blocks now (" + std::to_string(st.st_blocks) + " of 512 bytes, not " +
+                      std::to_string(a.blocks) + ")\n";
         struct statvfs vs;
         if (statvfs(a.root.c_str(), &vs) != 0 || long(vs.f_bavail * vs.f_bsize) != kRoom)
             faults += std::to_string(vs.f_bavail * vs.f_bsize) + " bytes free, not the " + std::to_string(kRoom) +
@@ -1026,7 +1050,7 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
          holesKept},
         {"ext4: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext4"),
          holesKept},
-        {"ext4: another user's sparse file of two names, 8 KiB free, the saver may not read it", "f", "f", 0, false, OLD,
+        {"ext4: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it", "f", "f", 0, false, OLD,
          EITHER, 0602, sparse("ext4", true), holesKept},
         {"a file of two names, its sync failing", "w/a", "w/b", 0, false, NEW, EITHER, 0666,
          [](Area& a) -> std::string {
@@ -1044,7 +1068,7 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         {"ext2: an append-only folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder("ext2", FS_APPEND_FL)},
         {"ext2: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext2"),
          holesKept},
-        {"ext2: another user's sparse file of two names, 8 KiB free, the saver may not read it", "f", "f", 0, false, OLD,
+        {"ext2: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it", "f", "f", 0, false, OLD,
          EITHER, 0602, sparse("ext2", true), holesKept},
         {"ext3: over a file of two names, longer", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
          onImage("ext3", twoNamesGrowing)},
@@ -1054,7 +1078,7 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         {"ext3: an append-only folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder("ext3", FS_APPEND_FL)},
         {"ext3: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext3"),
          holesKept},
-        {"ext3: another user's sparse file of two names, 8 KiB free, the saver may not read it", "f", "f", 0, false, OLD,
+        {"ext3: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it", "f", "f", 0, false, OLD,
          EITHER, 0602, sparse("ext3", true), holesKept},
         {"ext4 without extents: over a file of two names, longer", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
          onImage("ext4 without extents", twoNamesGrowing)},
