@@ -768,35 +768,30 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
     };
     // A sparse file of 30,000 bytes, of two names (f and f2), on a
     // filesystem of the type given with 8 KiB free, to be saved with 30,000
-    // bytes: the saver's (0644), one hole; or root's that the saver may
-    // write but not read (0602), its first five even blocks of 1 KiB and its
-    // last byte written, holes between, so that a save that wrote before it
-    // had the room would leave new bytes there.  (Its map has a block of
-    // its own on ext4 from the start, which a reservation that fills the
-    // holes in pieces would otherwise add.)
+    // bytes.  Its blocks of 1 KiB as the layout draws them, 'o' for one of
+    // bytes, '.' for a hole (one hole where none is drawn); the saver's
+    // (0644), or root's that the saver may write but not read (0602).
     const long kRoom = 8192;
-    auto sparse = [kCannot, kRoom](const char* type, bool theirs = false) {
+    auto sparse = [kCannot, kRoom](const char* type, const char* layout = "", bool theirs = false) {
         return [=](Area& a) -> std::string {
             if (theirs && geteuid() != 0) return kNeedsRoot;
             std::string why = a.Mount(type, 1 << 20, 64);
             if (!why.empty()) return why;
             a.oldBytes = std::string(30000, '\0');
-            if (theirs) {
-                for (int k = 0; k < 5; ++k) a.oldBytes.replace(size_t(k) * 2048, 1024, 1024, 'o');
-                a.oldBytes.back() = 'o';
+            for (size_t k = 0; layout[k]; ++k) {
+                if (layout[k] == 'o') a.oldBytes.replace(k * 1024, 1024, 1024, 'o');
             }
+            a.oldBytes.resize(30000);
             a.newBytes = std::string(30000, 'n');
             uid_t owner = theirs ? 0 : kNobody;
             const std::string f = a.Path("f");
             if (!a.Make("f", "", theirs ? 0602 : 0644, owner, owner) || truncate(f.c_str(), 30000) != 0)
                 return kCannot;
-            // Every byte that is not zero, one block at a time.
             int fd = open(f.c_str(), O_WRONLY | O_CLOEXEC);
             bool written = fd >= 0;
-            for (size_t at = 0; written && at < a.oldBytes.size(); at += 1024) {
-                size_t n = std::min(size_t(1024), a.oldBytes.size() - at);
-                if (a.oldBytes.compare(at, n, std::string(n, '\0')) != 0)
-                    written = pwrite(fd, a.oldBytes.data() + at, n, off_t(at)) == ssize_t(n);
+            for (size_t k = 0; written && layout[k]; ++k) {
+                size_t at = k * 1024, n = std::min(size_t(1024), a.oldBytes.size() - at);
+                if (layout[k] == 'o') written = pwrite(fd, a.oldBytes.data() + at, n, off_t(at)) == ssize_t(n);
             }
             if (fd >= 0) close(fd);
             struct stat st;
@@ -805,6 +800,14 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
             return a.FillUp(kRoom);
         };
     };
+    // Bytes at the start and between holes, so that a save that wrote before
+    // it had the room would leave new bytes there.  (Its map has a block of
+    // its own on ext4 from the start, which a reservation that fills the
+    // holes in pieces would otherwise add, and cannot take back.)
+    const char* const kBytesAndHoles = "o.o.o.o.o....................o";
+    // Bytes, then a hole to the end past the blocks an inode maps itself
+    // on ext2 and ext3 (12), which takes a block of the map.
+    const char* const kBytesThenHole = "oooooooooo....................";
     // The sparse file has the blocks it had, no more, and the disk the
     // room it had.
     auto holesKept = [kRoom](Area& a) -> std::string {
@@ -1051,7 +1054,7 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         {"ext4: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext4"),
          holesKept},
         {"ext4: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it", "f", "f", 0, false, OLD,
-         EITHER, 0602, sparse("ext4", true), holesKept},
+         EITHER, 0602, sparse("ext4", kBytesAndHoles, true), holesKept},
         {"a file of two names, its sync failing", "w/a", "w/b", 0, false, NEW, EITHER, 0666,
          [](Area& a) -> std::string {
              a.fileSyncError = EIO;
@@ -1068,8 +1071,10 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         {"ext2: an append-only folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder("ext2", FS_APPEND_FL)},
         {"ext2: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext2"),
          holesKept},
+        {"ext2: a file of bytes then a hole to its end, of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644,
+         sparse("ext2", kBytesThenHole), holesKept},
         {"ext2: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it", "f", "f", 0, false, OLD,
-         EITHER, 0602, sparse("ext2", true), holesKept},
+         EITHER, 0602, sparse("ext2", kBytesAndHoles, true), holesKept},
         {"ext3: over a file of two names, longer", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
          onImage("ext3", twoNamesGrowing)},
         {"ext3: over a file of two names, shorter", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666, onImage("ext3")},
@@ -1078,8 +1083,10 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         {"ext3: an append-only folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder("ext3", FS_APPEND_FL)},
         {"ext3: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext3"),
          holesKept},
+        {"ext3: a file of bytes then a hole to its end, of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644,
+         sparse("ext3", kBytesThenHole), holesKept},
         {"ext3: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it", "f", "f", 0, false, OLD,
-         EITHER, 0602, sparse("ext3", true), holesKept},
+         EITHER, 0602, sparse("ext3", kBytesAndHoles, true), holesKept},
         {"ext4 without extents: over a file of two names, longer", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
          onImage("ext4 without extents", twoNamesGrowing)},
         {"ext4 without extents: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644,
