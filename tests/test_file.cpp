@@ -769,8 +769,8 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
     // A sparse file of 30,000 bytes, of two names (f and f2), on a
     // filesystem of the type given with 8 KiB free, to be saved with 30,000
     // bytes.  Its blocks of 1 KiB as the layout draws them, 'o' for one of
-    // bytes, '.' for a hole (one hole where none is drawn); the saver's
-    // (0644), or root's that the saver may write but not read (0602).
+    // bytes, '.' for a hole (an empty layout: one hole); the saver's (0644),
+    // or root's that the saver may write but not read (0602).
     const long kRoom = 8192;
     auto sparse = [kCannot, kRoom](const char* type, const char* layout = "", bool theirs = false) {
         return [=](Area& a) -> std::string {
@@ -801,12 +801,13 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         };
     };
     // Bytes at the start and between holes, so that a save that wrote before
-    // it had the room would leave new bytes there.  (Its map has a block of
-    // its own on ext4 from the start, which a reservation that fills the
-    // holes in pieces would otherwise add, and cannot take back.)
+    // it had the room would leave new bytes there.  (On ext4 its map has a
+    // block of its own from the start: a reservation that fills the holes
+    // in pieces would otherwise add one, which no punch takes back.)
     const char* const kBytesAndHoles = "o.o.o.o.o....................o";
     // Bytes, then a hole to the end past the blocks an inode maps itself
-    // on ext2 and ext3 (12), which takes a block of the map.
+    // on ext2 and ext3 (the first 12), so that filling it takes a block of
+    // the map too.
     const char* const kBytesThenHole = "oooooooooo....................";
     // The sparse file has the blocks it had, no more, and the disk the
     // room it had.
@@ -1053,8 +1054,8 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
          holesKept},
         {"ext4: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext4"),
          holesKept},
-        {"ext4: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it", "f", "f", 0, false, OLD,
-         EITHER, 0602, sparse("ext4", kBytesAndHoles, true), holesKept},
+        {"ext4: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it",
+         "f", "f", 0, false, OLD, EITHER, 0602, sparse("ext4", kBytesAndHoles, true), holesKept},
         {"a file of two names, its sync failing", "w/a", "w/b", 0, false, NEW, EITHER, 0666,
          [](Area& a) -> std::string {
              a.fileSyncError = EIO;
@@ -1071,10 +1072,10 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         {"ext2: an append-only folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder("ext2", FS_APPEND_FL)},
         {"ext2: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext2"),
          holesKept},
-        {"ext2: a file of bytes then a hole to its end, of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644,
-         sparse("ext2", kBytesThenHole), holesKept},
-        {"ext2: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it", "f", "f", 0, false, OLD,
-         EITHER, 0602, sparse("ext2", kBytesAndHoles, true), holesKept},
+        {"ext2: a file of bytes then a hole to its end, of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER,
+         0644, sparse("ext2", kBytesThenHole), holesKept},
+        {"ext2: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it",
+         "f", "f", 0, false, OLD, EITHER, 0602, sparse("ext2", kBytesAndHoles, true), holesKept},
         {"ext3: over a file of two names, longer", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
          onImage("ext3", twoNamesGrowing)},
         {"ext3: over a file of two names, shorter", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666, onImage("ext3")},
@@ -1083,10 +1084,10 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         {"ext3: an append-only folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder("ext3", FS_APPEND_FL)},
         {"ext3: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext3"),
          holesKept},
-        {"ext3: a file of bytes then a hole to its end, of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644,
-         sparse("ext3", kBytesThenHole), holesKept},
-        {"ext3: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it", "f", "f", 0, false, OLD,
-         EITHER, 0602, sparse("ext3", kBytesAndHoles, true), holesKept},
+        {"ext3: a file of bytes then a hole to its end, of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER,
+         0644, sparse("ext3", kBytesThenHole), holesKept},
+        {"ext3: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it",
+         "f", "f", 0, false, OLD, EITHER, 0602, sparse("ext3", kBytesAndHoles, true), holesKept},
         {"ext4 without extents: over a file of two names, longer", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
          onImage("ext4 without extents", twoNamesGrowing)},
         {"ext4 without extents: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644,
