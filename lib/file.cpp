@@ -357,14 +357,13 @@ bool file_Reserve(int fd, off_t oldLen, off_t len, const std::vector<Hole>& hole
     return file_ZeroBlocks(fd, oldLen, len, block);
 }
 
-// Gives a file that a save failed to write over its old length and the
-// holes it had below it, the room a reservation took there given back where
-// the filesystem can; a hole reads as zeros, so whatever came into one
-// goes.  A hole that ran to the old end goes as the file is cut at its
-// start and lengthened again, which also gives back the blocks the
-// filesystem took for its map of the hole (a punch keeps those on ext2 and
-// ext3), unless the size limit would refuse the old length; any other is
-// punched out.
+// Gives a file that a save failed to write over its old length and its
+// holes below it, where the filesystem can: the room a reservation took
+// there goes back, and whatever came into a hole goes, as a hole reads as
+// zeros.  A hole to the old end goes by cutting the file at its start and
+// lengthening it again, which gives back the blocks of the file's map too
+// (a punch keeps those on ext2 and ext3), unless the size limit would
+// refuse the old length; any other is punched out.
 void file_GiveBack(int fd, off_t oldLen, const std::vector<Hole>& holes) {
     struct stat st;
     if (fstat(fd, &st) == 0 && st.st_size > oldLen) (void)file_Truncate(fd, oldLen);
@@ -378,8 +377,9 @@ void file_GiveBack(int fd, off_t oldLen, const std::vector<Hole>& holes) {
 // Writes over the file itself (a new name is made here, and its directory
 // synced where it can be), every result checked.  The room for the whole
 // new length is made before the first byte is written, holes of a sparse
-// file among it where the filesystem tells where they are, so that a save
-// that cannot be whole fails with the old file as it was.  A failure after
+// file among it (where the filesystem cannot make it itself, those lseek
+// finds), so that a save that cannot be whole fails with the old file as
+// it was.  A failure after
 // that gives the file back its old length and its holes (the room made
 // may have filled them and lengthened it), and the permission bits a write
 // cleared come back where the user may set them, whatever the result.  A
