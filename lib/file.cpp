@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -71,12 +73,14 @@ std::string file_Folder(const std::string& path) {
 
 // Whether the kernel follows a link in a sticky directory that all may
 // write only for the link's owner and the directory's (fs.protected_symlinks).
+// Taken as on unless the setting reads 0: the kernel applies it whether or
+// not this process can read it (no /proc, a file it may not read).
 bool file_LinksProtected() {
     int fd = open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC);
     char setting = 0;
-    bool on = fd >= 0 && read(fd, &setting, 1) == 1 && setting == '1';
+    bool off = fd >= 0 && read(fd, &setting, 1) == 1 && setting == '0';
     if (fd >= 0) close(fd);
-    return on;
+    return !off;
 }
 
 // Whether the kernel would follow the link at path, of the look st, for
@@ -281,13 +285,105 @@ Beside file_SaveBeside(const Target& t, const char* pBuf, int lenBuf) {
     return got;
 }
 
+// Whether the process may write a file of len bytes.  Checked before any
+// write, so that a save over the limit fails before it touches the old
+// file, and without the signal that a write past the limit raises.
+bool file_FitsSizeLimit(long long len) {
+    struct rlimit lim;
+    return getrlimit(RLIMIT_FSIZE, &lim) == 0 && (lim.rlim_cur == RLIM_INFINITY || rlim_t(len) <= lim.rlim_cur);
+}
+
+// A stretch [from, to) of a file that has no blocks on the disk.
+struct Hole {
+    off_t from, to;
+};
+
+// The holes of a file below end, as lseek finds them (it needs no read);
+// none where the filesystem cannot tell, as it then calls all of it data.
+std::vector<Hole> file_Holes(int fd, off_t end) {
+    std::vector<Hole> holes;
+    for (off_t at = 0; at < end;) {
+        off_t from = lseek(fd, at, SEEK_HOLE);
+        if (from < 0 || from >= end) break;
+        off_t to = lseek(fd, from, SEEK_DATA);
+        if (to < 0 || to > end) to = end;  // a hole to the end of the file
+        if (to <= from) break;
+        holes.push_back({from, to});
+        at = to;
+    }
+    return holes;
+}
+
+// Sets the length of a file, through interruptions.
+bool file_Truncate(int fd, off_t len) {
+    int got;
+    while ((got = ftruncate(fd, len)) != 0 && errno == EINTR) {
+    }
+    return got == 0;
+}
+
+// Writes a zero byte into each block of [from, to), which takes the block
+// its room on the disk and leaves a hole's bytes reading as they did.
+bool file_ZeroBlocks(int fd, off_t from, off_t to, off_t block) {
+    for (off_t at = from; at < to; at = (at / block + 1) * block) {
+        ssize_t n;
+        while ((n = pwrite(fd, "", 1, at)) < 0 && errno == EINTR) {
+        }
+        if (n != 1) return false;
+    }
+    return true;
+}
+
+// Makes room on the disk for the first len bytes of a file of oldLen bytes
+// whose holes below len are those given, before a byte is written.  The
+// filesystem's own reservation where it has one.  Where it has none (ext2,
+// ext3, ext4 files without extents, many network and user-space
+// filesystems), a zero byte in each block of those holes and past the old
+// end: the C library would find the holes by reading each block, which a
+// descriptor open for writing only cannot.
+bool file_Reserve(int fd, off_t oldLen, off_t len, const std::vector<Hole>& holes) {
+    int got;
+    while ((got = fallocate(fd, 0, 0, len)) != 0 && errno == EINTR) {
+    }
+    if (got == 0) return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+    // A step no larger than a block; a network filesystem may say a far
+    // larger one than its disk has.
+    struct statvfs vs;
+    off_t block = fstatvfs(fd, &vs) == 0 && vs.f_bsize > 0 ? std::min(off_t(vs.f_bsize), off_t(4096)) : 512;
+    for (const Hole& h : holes) {
+        if (!file_ZeroBlocks(fd, h.from, h.to, block)) return false;
+    }
+    return file_ZeroBlocks(fd, oldLen, len, block);
+}
+
+// Gives a file that a save failed to write over its old length and its
+// holes below it, where the filesystem can: the room a reservation took
+// there goes back, and whatever came into a hole goes, as a hole reads as
+// zeros.  A hole to the old end goes by cutting the file at its start and
+// lengthening it again, which gives back the blocks of the file's map too
+// (a punch keeps those on ext2 and ext3), unless the size limit would
+// refuse the old length; any other is punched out.
+void file_GiveBack(int fd, off_t oldLen, const std::vector<Hole>& holes) {
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_size > oldLen) (void)file_Truncate(fd, oldLen);
+    for (const Hole& h : holes) {
+        if (h.to == oldLen && file_FitsSizeLimit(oldLen) && file_Truncate(fd, h.from) && file_Truncate(fd, oldLen))
+            continue;
+        (void)fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, h.from, h.to - h.from);
+    }
+}
+
 // Writes over the file itself (a new name is made here, and its directory
 // synced where it can be), every result checked.  The room for the whole
 // new length is made before the first byte is written, holes of a sparse
-// file among it, so that a save that cannot be whole fails with the old
-// file as it was.  A failure after that gives the file back its old length
-// (the room made may have lengthened it), and the permission bits a write
-// cleared come back where the user may set them, whatever the result.
+// file among it (where the filesystem cannot make it itself, those lseek
+// finds), so that a save that cannot be whole fails with the old file as
+// it was.  A failure after
+// that gives the file back its old length and its holes (the room made
+// may have filled them and lengthened it), and the permission bits a write
+// cleared come back where the user may set them, whatever the result.  A
+// failed sync of the file leaves the new bytes, and fails the save.
 bool file_SaveInPlace(Target* pt, const char* pBuf, int lenBuf) {
     const Target& t = *pt;
     bool made = t.fd < 0;
@@ -295,13 +391,11 @@ bool file_SaveInPlace(Target* pt, const char* pBuf, int lenBuf) {
     pt->fd = -1;  // closed here
     if (fd < 0) return false;
     off_t oldLen = made ? 0 : t.st.st_size;
-    // Where the filesystem cannot reserve blocks, the C library writes a
-    // zero byte into each block that reads as zero, which leaves the bytes
-    // as they were.
-    bool ok = (lenBuf == 0 || posix_fallocate(fd, 0, lenBuf) == 0) && file_WriteAll(fd, pBuf, lenBuf) &&
+    std::vector<Hole> holes = file_Holes(fd, std::min(oldLen, off_t(lenBuf)));
+    bool ok = (lenBuf == 0 || file_Reserve(fd, oldLen, lenBuf, holes)) && file_WriteAll(fd, pBuf, lenBuf) &&
               ftruncate(fd, lenBuf) == 0;
+    if (!ok && !made) file_GiveBack(fd, oldLen, holes);
     struct stat st;
-    if (!ok && !made && fstat(fd, &st) == 0 && st.st_size > oldLen) (void)!ftruncate(fd, oldLen);
     if (!made && fstat(fd, &st) == 0 && st.st_mode != t.st.st_mode) {
         (void)!fchmod(fd, t.st.st_mode & 07777);
     }
@@ -347,14 +441,6 @@ bool file_OpenTarget(const char* fname, Target* t) {
     }
     int flags = fcntl(t->fd, F_GETFL);
     return flags >= 0 && fcntl(t->fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-}
-
-// Whether the process may write a file of len bytes.  Checked before any
-// write, so that a save over the limit fails before it touches the old
-// file, and without the signal that a write past the limit raises.
-bool file_FitsSizeLimit(int len) {
-    struct rlimit lim;
-    return getrlimit(RLIMIT_FSIZE, &lim) == 0 && (lim.rlim_cur == RLIM_INFINITY || rlim_t(len) <= lim.rlim_cur);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ FILE* file_OpenRegular(const char* fname, const char* mode);
 // Writes lenBuf bytes as the whole of fname; true when every byte reached
 // the disk.  Symbolic links are followed, as many as the kernel follows and
 // only those it would follow (its protection of links in sticky folders
-// that all may write), so that the file a link names is saved and the link
-// stays a link.  A name that is not a regular file is refused from its
+// that all may write, counted on unless its setting reads 0), so that the
+// file a link names is saved and the link stays a link.  A name that is not a regular file is refused from its
 // look, before any open, and so is a file that cannot be written.  The
 // bytes go to a new file beside the old one, which takes the old one's
 // owner, group, extended attributes and permission bits and then its
@@ -30,7 +30,8 @@ FILE* file_OpenRegular(const char* fname, const char* mode);
 // be made (a directory that takes none, no inode left), the file is written
 // over instead, once the size limit and the room on the disk allow its
 // whole new length.  A failure leaves the old file as it was, except for a
-// fault part way through writing over it (some bytes new, the old length)
+// fault part way through writing over it (some bytes new, the old length),
+// a failed sync of the file written over (the new bytes, the new length)
 // and a failed sync of the directory once the new file is in place.
 bool file_Save(const char* fname, char* pBuf, int lenBuf);
 

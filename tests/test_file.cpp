@@ -1,6 +1,7 @@
 // Whole-file helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -182,6 +183,10 @@ TEST_F(FileTest, FilesWithoutAUsableSizeFailTheLoads) {
 
 // ---- Saves ------------------------------------------------------------------
 
+// What the save finds as fs.protected_symlinks: 1 or 0, an empty file, a
+// file the saver may not read, no file at all.
+enum class Links { ON, OFF, EMPTY, UNREADABLE, MISSING };
+
 // What the file a save wrote holds afterwards.
 enum Kept { NEW, OLD, ANY };
 // How a save that succeeded put the bytes there: a new file in the old
@@ -232,7 +237,9 @@ struct Area {
     long readable = -1;   // bytes of the saver's buffer before an unreadable page; -1: all
     int syncs[2] = {-1, -1};  // a pipe the saver's syncs of folders are told to; -1: not told
     int folderSyncError = 0;  // the saver's sync of a folder fails with this error; 0: it does not
+    int fileSyncError = 0;    // the same for the sync of a regular file
     bool replaced = false;         // a failed save may have put the new file in place
+    long blocks = 0;               // the target's blocks before the save, for the rows that check them
     std::set<std::string> lost;    // extended attributes the save does not keep
     // Runs as root once the saver's process number is known, before it saves.
     std::function<void(Area&, pid_t)> beforeSave;
@@ -253,21 +260,32 @@ struct Area {
         watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         return watch >= 0 && inotify_add_watch(watch, Path(rel).c_str(), IN_OPEN) >= 0 ? "" : "no inotify";
     }
-    // Has the save see fs.protected_symlinks as on or off, by a file bound
-    // over its name in the row's mount namespace; why it cannot, or "".
-    std::string ProtectLinks(bool on) const {
+    // Has the save see fs.protected_symlinks as the setting given, by a
+    // file bound over its name (or a filesystem mounted over its folder) in
+    // the row's mount namespace; why it cannot, or "".
+    std::string ProtectLinks(Links setting) const {
         if (!ns) return "no mount namespace of its own (" + nsWhy + ")";
-        std::string setting = Path("protected_symlinks");
-        if (!Make(setting, on ? "1\n" : "0\n", 0644) ||
-            mount(setting.c_str(), "/proc/sys/fs/protected_symlinks", nullptr, MS_BIND, nullptr) != 0)
+        const char* const name = "/proc/sys/fs/protected_symlinks";
+        if (setting == Links::MISSING) {
+            if (mount("tmpfs", "/proc/sys/fs", "tmpfs", 0, "size=4k") != 0)
+                return std::string("no tmpfs can hide /proc/sys/fs: ") + std::strerror(errno);
+            return "";
+        }
+        // What the file holds if it is read at all: an unreadable file says
+        // 0, so that a save that read it anyway would follow the link.
+        const char* bytes = setting == Links::ON ? "1\n" : setting == Links::EMPTY ? "" : "0\n";
+        std::string file = Path("protected_symlinks");
+        if (!Make(file, bytes, setting == Links::UNREADABLE ? 0600 : 0644) ||
+            mount(file.c_str(), name, nullptr, MS_BIND, nullptr) != 0)
             return std::string("fs.protected_symlinks cannot be bound over: ") + std::strerror(errno);
         return "";
     }
     // The saver's file, as the saver would have made it.
     bool MakeMine(const std::string& rel, int mode) const { return Make(rel, oldBytes, mode, kNobody, kNobody); }
     // A filesystem of that many bytes and inodes over the row's directory
-    // (in the row's mount namespace): "tmpfs", or "ext4" on an image of its
-    // own; why there cannot be one, or "".
+    // (in the row's mount namespace): "tmpfs", or "ext2", "ext3", "ext4" or
+    // "ext4 without extents" on an image of its own, of 1 KiB blocks (ext3's
+    // journal comes on top of the bytes); why there cannot be one, or "".
     std::string Mount(const std::string& type, long bytes, long inodes) const {
         if (!ns) return "no mount namespace of its own (" + nsWhy + ")";
         if (type == "tmpfs") {
@@ -275,13 +293,26 @@ struct Area {
             if (mount("tmpfs", root.c_str(), "tmpfs", 0, opts.c_str()) != 0)
                 return std::string("no tmpfs could be mounted: ") + std::strerror(errno);
         } else {
+            std::string fs = type, features;
+            if (type == "ext3") {
+                features = " -J size=1";
+                bytes += 2 << 20;
+            } else if (type == "ext4") {
+                features = " -O ^has_journal";
+            } else if (type == "ext4 without extents") {
+                fs = "ext4";
+                features = " -O ^has_journal,^extent,^64bit";
+            } else if (type != "ext2") {
+                return "no filesystem " + type;
+            }
             std::string image = root + ".img";
-            std::string make = "truncate -s " + std::to_string(bytes) + " " + image +
-                               " && mkfs.ext4 -q -F -b 1024 -m 0 -O ^has_journal -N " + std::to_string(inodes) +
-                               " " + image + " >/dev/null 2>&1";
-            if (std::system(make.c_str()) != 0) return "no ext4 image could be made (mkfs.ext4, from e2fsprogs)";
-            if (std::system(("mount -o loop " + image + " " + root + " >/dev/null 2>&1").c_str()) != 0)
-                return "the ext4 image could not be mounted (no loop device?)";
+            std::string make = "truncate -s " + std::to_string(bytes) + " " + image + " && mkfs." + fs +
+                               " -q -F -b 1024 -m 0" + features + " -N " + std::to_string(inodes) + " " + image +
+                               " >/dev/null 2>&1";
+            if (std::system(make.c_str()) != 0)
+                return "no " + type + " image could be made (mkfs." + fs + ", from e2fsprogs)";
+            if (std::system(("mount -t " + fs + " -o loop " + image + " " + root + " >/dev/null 2>&1").c_str()) != 0)
+                return "the " + type + " image could not be mounted (no loop device?)";
         }
         chmod(root.c_str(), 0777);
         return "";
@@ -291,21 +322,31 @@ struct Area {
     std::string FillUp(long room) const {
         // The inodes first: their names may take a block of the directory.
         int fd = open(Path("fill").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        int top = open(Path("top").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         for (int i = 0;; ++i) {
             int more = open(Path("i" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (more < 0) break;
             close(more);
         }
-        struct statvfs vs;
-        // Nearly all at once, then a block at a time, as the filesystem
-        // may take blocks of its own for the file's map.
-        for (int i = 0; fd >= 0 && i < 100 && statvfs(root.c_str(), &vs) == 0; ++i) {
+        struct statvfs vs, now;
+        // Nearly all at once, then a block at a time, as the filesystem may
+        // take blocks of its own for the file's map.  A block that took one
+        // more for it is given back and goes to a file of its own, whose
+        // inode holds its map.
+        for (int i = 0; fd >= 0 && top >= 0 && i < 100 && statvfs(root.c_str(), &vs) == 0; ++i) {
             long over = long(vs.f_bavail) - room / long(vs.f_bsize);
             if (over <= 0) break;
-            std::string bytes(size_t(over > 16 ? over - 8 : 1) * vs.f_bsize, 'f');
-            if (write(fd, bytes.data(), bytes.size()) < 0 || fsync(fd) != 0) break;
+            long blocks = over > 12 ? over - over / 128 - 8 : 1;
+            std::string bytes(size_t(blocks) * vs.f_bsize, 'f');
+            off_t was = lseek(fd, 0, SEEK_END);
+            if (write(fd, bytes.data(), bytes.size()) < 0 || fsync(fd) != 0 || statvfs(root.c_str(), &now) != 0) break;
+            if (blocks == 1 && now.f_bavail + 1 < vs.f_bavail &&
+                (ftruncate(fd, was) != 0 || fsync(fd) != 0 || write(top, bytes.data(), bytes.size()) < 0 ||
+                 fsync(top) != 0))
+                break;
         }
         if (fd >= 0) close(fd);
+        if (top >= 0) close(top);
         if (statvfs(root.c_str(), &vs) != 0 || vs.f_favail != 0 || long(vs.f_bavail * vs.f_bsize) != room)
             return "the filesystem did not fill as planned: " + std::to_string(vs.f_favail) + " inodes and " +
                    std::to_string(vs.f_bavail * vs.f_bsize) + " bytes left";
@@ -333,6 +374,10 @@ extern "C" int fsync(int fd) {
             errno = a->folderSyncError;
             return -1;
         }
+    }
+    if (const Area* a = g_saver; a && a->fileSyncError && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        errno = a->fileSyncError;
+        return -1;
     }
     return int(syscall(SYS_fsync, fd));
 }
@@ -667,11 +712,11 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         }
         return "";
     };
-    // A file of the saver's, x/m, in a folder of an ext4 image with the
-    // attribute given (append-only or immutable).
-    auto fixedFolder = [mine](int attribute) {
+    // A file of the saver's, x/m, in a folder of an image of the type
+    // given, the folder with the attribute given (append-only or immutable).
+    auto fixedFolder = [mine](const char* type, int attribute) {
         return [=](Area& a) -> std::string {
-            std::string why = a.Mount("ext4", 1 << 20, 64);
+            std::string why = a.Mount(type, 1 << 20, 64);
             if (!why.empty()) return why;
             mkdir(a.Path("x").c_str(), 0777);
             chmod(a.Path("x").c_str(), 0777);
@@ -712,31 +757,83 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
                    ? ""
                    : "after " + std::to_string(n) + " new bytes come others than the old ones\n";
     };
-    // A file of the saver's that is one hole of 30,000 bytes, of two names
-    // (f and f2), on a filesystem of the type given with 8 KiB free, to be
-    // saved with 30,000 bytes.
-    auto sparse = [kCannot](const char* type) {
+    // The common files again, on an image of the type given.
+    auto onImage = [](const char* type, std::function<std::string(Area&)> setup = nullptr) {
         return [=](Area& a) -> std::string {
+            std::string why = a.Mount(type, 2 << 20, 64);
+            if (!why.empty()) return why;
+            MakeCommonFiles(a);
+            return setup ? setup(a) : "";
+        };
+    };
+    // A sparse file of 30,000 bytes, of two names (f and f2), on a
+    // filesystem of the type given with 8 KiB free, to be saved with 30,000
+    // bytes.  Its blocks of 1 KiB as the layout draws them, 'o' for one of
+    // bytes, '.' for a hole (an empty layout: one hole); the saver's (0644),
+    // or root's that the saver may write but not read (0602).
+    const long kRoom = 8192;
+    auto sparse = [kCannot, kRoom](const char* type, const char* layout = "", bool theirs = false) {
+        return [=](Area& a) -> std::string {
+            if (theirs && geteuid() != 0) return kNeedsRoot;
             std::string why = a.Mount(type, 1 << 20, 64);
             if (!why.empty()) return why;
             a.oldBytes = std::string(30000, '\0');
+            for (size_t k = 0; layout[k]; ++k) {
+                if (layout[k] == 'o') a.oldBytes.replace(k * 1024, 1024, 1024, 'o');
+            }
+            a.oldBytes.resize(30000);
             a.newBytes = std::string(30000, 'n');
-            if (!a.MakeMine("f", 0644) || truncate(a.Path("f").c_str(), 0) != 0 ||
-                truncate(a.Path("f").c_str(), 30000) != 0 || link(a.Path("f").c_str(), a.Path("f2").c_str()) != 0)
+            uid_t owner = theirs ? 0 : kNobody;
+            const std::string f = a.Path("f");
+            if (!a.Make("f", "", theirs ? 0602 : 0644, owner, owner) || truncate(f.c_str(), 30000) != 0)
                 return kCannot;
-            return a.FillUp(8192);
+            int fd = open(f.c_str(), O_WRONLY | O_CLOEXEC);
+            bool written = fd >= 0;
+            for (size_t k = 0; written && layout[k]; ++k) {
+                size_t at = k * 1024, n = std::min(size_t(1024), a.oldBytes.size() - at);
+                if (layout[k] == 'o') written = pwrite(fd, a.oldBytes.data() + at, n, off_t(at)) == ssize_t(n);
+            }
+            if (fd >= 0) close(fd);
+            struct stat st;
+            if (!written || link(f.c_str(), a.Path("f2").c_str()) != 0 || stat(f.c_str(), &st) != 0) return kCannot;
+            a.blocks = long(st.st_blocks);
+            return a.FillUp(kRoom);
         };
     };
-    auto holesKept = [](Area& a) -> std::string {
+    // Bytes at the start and between holes, so that a save that wrote before
+    // it had the room would leave new bytes there.  (On ext4 its map has a
+    // block of its own from the start: a reservation that fills the holes
+    // in pieces would otherwise add one, which no punch takes back.)
+    const char* const kBytesAndHoles = "o.o.o.o.o....................o";
+    // Bytes, then a hole to the end past the blocks an inode maps itself
+    // on ext2 and ext3 (the first 12), so that filling it takes a block of
+    // the map too.
+    const char* const kBytesThenHole = "oooooooooo....................";
+    // The sparse file has the blocks it had, no more, and the disk the
+    // room it had.
+    auto holesKept = [kRoom](Area& a) -> std::string {
+        std::string faults;
         struct stat st;
-        return stat(a.target.c_str(), &st) == 0 && st.st_blocks == 0
-                   ? ""
-                   : "its holes have blocks now (" + std::to_string(st.st_blocks) + ")\n";
+        if (stat(a.target.c_str(), &st) != 0 || long(st.st_blocks) != a.blocks)
+            faults += "its holes have blocks now (" + std::to_string(st.st_blocks) + " of 512 bytes, not " +
+                      std::to_string(a.blocks) + ")\n";
+        struct statvfs vs;
+        if (statvfs(a.root.c_str(), &vs) != 0 || long(vs.f_bavail * vs.f_bsize) != kRoom)
+            faults += std::to_string(vs.f_bavail * vs.f_bsize) + " bytes free, not the " + std::to_string(kRoom) +
+                      " before\n";
+        return faults;
     };
     // The saver's own file w/m, its saves' syncs of folders told to the row.
     auto syncsTold = [mine](Area& a) -> std::string {
         if (pipe2(a.syncs, O_NONBLOCK | O_CLOEXEC) != 0) return "no pipe";
         return mine("w/m", 0644)(a);
+    };
+    // A new name w/new, every name for a new file beside it taken, so that
+    // it is made in place; the saves' syncs of folders told to the row.
+    auto newInPlace = [](Area& a) -> std::string {
+        if (pipe2(a.syncs, O_NONBLOCK | O_CLOEXEC) != 0) return "no pipe";
+        a.beforeSave = [](Area& area, pid_t pid) { PlantTemporaryNames(area, area.Path("w"), "new", pid); };
+        return "";
     };
     auto folderSynced = [](Area& a) -> std::string {
         struct stat folder, file;
@@ -753,11 +850,11 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
     };
     // A link s/l to w/f, of the user linkOwner, in a sticky folder s that
     // all may write, of the user folderOwner; saved by root or by nobody,
-    // with the system's protection of such links on or off.
-    auto stickyLink = [](uid_t folderOwner, uid_t linkOwner, bool root, bool protect) {
+    // with the system's protection of such links set as given.
+    auto stickyLink = [](uid_t folderOwner, uid_t linkOwner, bool root, Links setting) {
         return [=](Area& a) -> std::string {
             if (geteuid() != 0) return kNeedsRoot;
-            std::string why = a.ProtectLinks(protect);
+            std::string why = a.ProtectLinks(setting);
             if (!why.empty()) return why;
             std::string s = a.Path("s"), l = a.Path("s/l");
             if (mkdir(s.c_str(), 0777) != 0 || chown(s.c_str(), folderOwner, folderOwner) != 0 ||
@@ -924,13 +1021,21 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
         // system would follow it: where it protects such links, only when
         // the link is the saver's or the folder owner's.
         {"a link planted in a sticky folder, links protected", "s/l", "w/f", 0, false, OLD, EITHER, 0646,
-         stickyLink(0, 1234, true, true)},
+         stickyLink(0, 1234, true, Links::ON)},
         {"a link planted in a sticky folder, links not protected", "s/l", "w/f", 0, true, NEW, EITHER, 0646,
-         stickyLink(0, 1234, true, false)},
+         stickyLink(0, 1234, true, Links::OFF)},
         {"the sticky folder's owner's link, links protected", "s/l", "w/f", 0, true, NEW, EITHER, 0646,
-         stickyLink(1234, 1234, true, true)},
+         stickyLink(1234, 1234, true, Links::ON)},
         {"the saver's own link in a sticky folder, links protected", "s/l", "w/f", 0, true, NEW, IN_PLACE, 0646,
-         stickyLink(0, kNobody, false, true)},
+         stickyLink(0, kNobody, false, Links::ON)},
+        // A setting that cannot be read counts as on, as the system still
+        // applies it.
+        {"a link planted in a sticky folder, the links' setting empty", "s/l", "w/f", 0, false, OLD, EITHER, 0646,
+         stickyLink(0, 1234, true, Links::EMPTY)},
+        {"a link planted in a sticky folder, the links' setting missing", "s/l", "w/f", 0, false, OLD, EITHER, 0646,
+         stickyLink(0, 1234, true, Links::MISSING)},
+        {"a link planted in a sticky folder, the links' setting unreadable to the saver", "s/l", "w/f", 0, false, OLD,
+         EITHER, 0646, stickyLink(0, 1234, false, Links::UNREADABLE)},
 
         // A write over a file that fails gives it back its old length; one
         // that fails before any byte leaves it as it was.
@@ -947,7 +1052,46 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
          })},
         {"tmpfs: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("tmpfs"),
          holesKept},
-        {"ext4: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext4")},
+        {"ext4: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext4"),
+         holesKept},
+        {"ext4: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it",
+         "f", "f", 0, false, OLD, EITHER, 0602, sparse("ext4", kBytesAndHoles, true), holesKept},
+        {"a file of two names, its sync failing", "w/a", "w/b", 0, false, NEW, EITHER, 0666,
+         [](Area& a) -> std::string {
+             a.fileSyncError = EIO;
+             return "";
+         }},
+
+        // Filesystems without the call that reserves blocks: the room is
+        // made byte by byte, without reading the file.
+        {"ext2: over a file of two names, longer", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
+         onImage("ext2", twoNamesGrowing)},
+        {"ext2: over a file of two names, shorter", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666, onImage("ext2")},
+        {"ext2: another user's shared file in a folder that takes no new file", "ro/f", "ro/f", 0, true, NEW, IN_PLACE,
+         0666, onImage("ext2")},
+        {"ext2: an append-only folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder("ext2", FS_APPEND_FL)},
+        {"ext2: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext2"),
+         holesKept},
+        {"ext2: a file of bytes then a hole to its end, of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER,
+         0644, sparse("ext2", kBytesThenHole), holesKept},
+        {"ext2: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it",
+         "f", "f", 0, false, OLD, EITHER, 0602, sparse("ext2", kBytesAndHoles, true), holesKept},
+        {"ext3: over a file of two names, longer", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
+         onImage("ext3", twoNamesGrowing)},
+        {"ext3: over a file of two names, shorter", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666, onImage("ext3")},
+        {"ext3: another user's shared file in a folder that takes no new file", "ro/f", "ro/f", 0, true, NEW, IN_PLACE,
+         0666, onImage("ext3")},
+        {"ext3: an append-only folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder("ext3", FS_APPEND_FL)},
+        {"ext3: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext3"),
+         holesKept},
+        {"ext3: a file of bytes then a hole to its end, of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER,
+         0644, sparse("ext3", kBytesThenHole), holesKept},
+        {"ext3: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it",
+         "f", "f", 0, false, OLD, EITHER, 0602, sparse("ext3", kBytesAndHoles, true), holesKept},
+        {"ext4 without extents: over a file of two names, longer", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
+         onImage("ext4 without extents", twoNamesGrowing)},
+        {"ext4 without extents: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644,
+         sparse("ext4 without extents"), holesKept},
 
         // The new file's place in its folder is on disk before the save
         // says it is saved; where it cannot be, the save says so.
@@ -958,6 +1102,13 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
              a.folderSyncError = EIO;
              a.replaced = true;
              return mine("w/m", 0644)(a);
+         }},
+        {"a new name made in place, the folder synced", "w/new", "w/new", 0, true, NEW, EITHER, 0644, newInPlace,
+         folderSynced},
+        {"a new name made in place, the folder's sync failing", "w/new", "w/new", 0, false, ANY, EITHER, -1,
+         [newInPlace](Area& a) -> std::string {
+             a.folderSyncError = EIO;
+             return newInPlace(a);
          }},
         {"a folder its filesystem cannot sync", "w/m", "w/m", 0, true, NEW, BESIDE, 0644,
          [mine](Area& a) -> std::string {
@@ -973,10 +1124,10 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
          }},
 
         // A folder whose names cannot change: written over, never beside.
-        {"ext4: an append-only folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder(FS_APPEND_FL)},
+        {"ext4: an append-only folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder("ext4", FS_APPEND_FL)},
         {"ext4: an append-only folder, a write failing", "x/m", "x/m", 0, false, OLD, EITHER, 0644,
-         failing(0, fixedFolder(FS_APPEND_FL))},
-        {"ext4: an immutable folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder(FS_IMMUTABLE_FL)},
+         failing(0, fixedFolder("ext4", FS_APPEND_FL))},
+        {"ext4: an immutable folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder("ext4", FS_IMMUTABLE_FL)},
 
         // Attributes the saver cannot see or set again.
         {"the saver's own file with a trusted attribute", "w/m", "w/m", 0, true, NEW, BESIDE, 0644,
@@ -984,6 +1135,11 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
              if (geteuid() != 0) return kNeedsRoot;  // to set it
              a.lost = {"trusted.note"};
              return mine("w/m", 0644, "trusted.note")(a);
+         }},
+        {"a file of two names with a trusted attribute, written over", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
+         [](Area& a) -> std::string {
+             if (geteuid() != 0) return kNeedsRoot;  // to set it
+             return SetAttribute(a.Path("w/a"), "trusted.note", "kept");
          }},
         {"the saver's own file with a file capability", "w/m", "w/m", 0, true, NEW, IN_PLACE, 0755,
          [mine, &capability](Area& a) -> std::string {
