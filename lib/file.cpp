@@ -393,7 +393,7 @@ bool file_SaveInPlace(Target* pt, const char* pBuf, int lenBuf) {
     off_t oldLen = made ? 0 : t.st.st_size;
     std::vector<Hole> holes = file_Holes(fd, std::min(oldLen, off_t(lenBuf)));
     bool ok = (lenBuf == 0 || file_Reserve(fd, oldLen, lenBuf, holes)) && file_WriteAll(fd, pBuf, lenBuf) &&
-              ftruncate(fd, lenBuf) == 0;
+              file_Truncate(fd, lenBuf);
     if (!ok && !made) file_GiveBack(fd, oldLen, holes);
     struct stat st;
     if (!made && fstat(fd, &st) == 0 && st.st_mode != t.st.st_mode) {

@@ -27,6 +27,8 @@ fail() {
 
 # The processes whose environment holds the mark $1.
 marked() { grep -lsz "^QELT_MARK=$1\$" /proc/[0-9]*/environ | cut -d/ -f3 || true; }
+# The display number an X server of the process $1 serves (its ":N").
+display_of() { tr '\0' '\n' <"/proc/$1/cmdline" 2>/dev/null | sed -n 's/^:\([0-9][0-9]*\)$/\1/p' | head -n 1 || true; }
 # Fails when a process of the mark $1 is still running $3 seconds on ($2
 # names the row); each is named, then ended, so that the test leaves none
 # behind either: an X server ended so leaves its lock file and socket,
@@ -41,7 +43,7 @@ none_left() {
     for p in $left; do
         echo "left running: $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)" >&2
         if [ "$(cat "/proc/$p/comm" 2>/dev/null)" = Xvfb ]; then
-            n=$(tr '\0' '\n' <"/proc/$p/cmdline" | sed -n 's/^:\([0-9][0-9]*\)$/\1/p' | head -n 1)
+            n=$(display_of "$p")
             [ -z "$n" ] || servers+=("$p:$n")
         fi
     done
@@ -132,7 +134,7 @@ for moment in starts answers; do
         done
         [ -n "$server" ] || { cat "$tmp/kill.out" >&2; none_left "$mark" "the window test" 10; fail "no own X server seen"; }
         if [ "$moment" = answers ]; then
-            n=$(tr '\0' '\n' <"/proc/$server/cmdline" | sed -n 's/^:\([0-9][0-9]*\)$/\1/p' | head -n 1)
+            n=$(display_of "$server")
             for _ in $(seq 1 $((limit * 10))); do
                 DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && break
                 kill -0 "$server" 2>/dev/null || break

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -871,7 +873,7 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
     // folder's default that gives user 1000 rw-.
     const std::string acl = Acl({{1, 6, 0}, {2, 6, 1000}, {4, 4, 0}, {0x10, 6, 0}, {0x20, 4, 0}});
     const std::string folderAcl = Acl({{1, 7, 0}, {2, 6, 1000}, {4, 5, 0}, {0x10, 7, 0}, {0x20, 5, 0}});
-    const SaveCase cases[] = {
+    std::vector<SaveCase> cases = {
         // Another user's files (root's), as the saver meets them in a
         // folder he may write: each written over, keeping its owner.
         {"over an existing file", "w/f", "w/f", 0, true, NEW, IN_PLACE, 0646},
@@ -1062,32 +1064,8 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
              return "";
          }},
 
-        // Filesystems without the call that reserves blocks: the room is
-        // made byte by byte, without reading the file.
-        {"ext2: over a file of two names, longer", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
-         onImage("ext2", twoNamesGrowing)},
-        {"ext2: over a file of two names, shorter", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666, onImage("ext2")},
-        {"ext2: another user's shared file in a folder that takes no new file", "ro/f", "ro/f", 0, true, NEW, IN_PLACE,
-         0666, onImage("ext2")},
-        {"ext2: an append-only folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder("ext2", FS_APPEND_FL)},
-        {"ext2: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext2"),
-         holesKept},
-        {"ext2: a file of bytes then a hole to its end, of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER,
-         0644, sparse("ext2", kBytesThenHole), holesKept},
-        {"ext2: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it",
-         "f", "f", 0, false, OLD, EITHER, 0602, sparse("ext2", kBytesAndHoles, true), holesKept},
-        {"ext3: over a file of two names, longer", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
-         onImage("ext3", twoNamesGrowing)},
-        {"ext3: over a file of two names, shorter", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666, onImage("ext3")},
-        {"ext3: another user's shared file in a folder that takes no new file", "ro/f", "ro/f", 0, true, NEW, IN_PLACE,
-         0666, onImage("ext3")},
-        {"ext3: an append-only folder", "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644, fixedFolder("ext3", FS_APPEND_FL)},
-        {"ext3: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644, sparse("ext3"),
-         holesKept},
-        {"ext3: a file of bytes then a hole to its end, of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER,
-         0644, sparse("ext3", kBytesThenHole), holesKept},
-        {"ext3: another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it",
-         "f", "f", 0, false, OLD, EITHER, 0602, sparse("ext3", kBytesAndHoles, true), holesKept},
+        // Filesystems without the call that reserves blocks (ext2 and ext3
+        // below too): the room is made byte by byte, without reading the file.
         {"ext4 without extents: over a file of two names, longer", "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
          onImage("ext4 without extents", twoNamesGrowing)},
         {"ext4 without extents: a sparse file of two names, 8 KiB free", "f", "f", 0, false, OLD, EITHER, 0644,
@@ -1155,6 +1133,29 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
              return why.empty() ? SetAttribute(a.target, "security.capability", capability) : why;
          }},
     };
+    // Writing over a file on ext2 and ext3, which have no call that
+    // reserves blocks.
+    std::deque<std::string> names;  // the rows' names, which the rows point into
+    for (const char* type : {"ext2", "ext3"}) {
+        auto named = [&names, type](const char* what) {
+            return names.emplace_back(type + std::string(": ") + what).c_str();
+        };
+        cases.insert(cases.end(), {
+            {named("over a file of two names, longer"), "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666,
+             onImage(type, twoNamesGrowing)},
+            {named("over a file of two names, shorter"), "w/a", "w/b", 0, true, NEW, IN_PLACE, 0666, onImage(type)},
+            {named("another user's shared file in a folder that takes no new file"), "ro/f", "ro/f", 0, true, NEW,
+             IN_PLACE, 0666, onImage(type)},
+            {named("an append-only folder"), "x/m", "x/m", 0, true, NEW, IN_PLACE, 0644,
+             fixedFolder(type, FS_APPEND_FL)},
+            {named("a sparse file of two names, 8 KiB free"), "f", "f", 0, false, OLD, EITHER, 0644, sparse(type),
+             holesKept},
+            {named("a file of bytes then a hole to its end, of two names, 8 KiB free"), "f", "f", 0, false, OLD,
+             EITHER, 0644, sparse(type, kBytesThenHole), holesKept},
+            {named("another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it"), "f",
+             "f", 0, false, OLD, EITHER, 0602, sparse(type, kBytesAndHoles, true), holesKept},
+        });
+    }
     ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
     int skipped = 0;
     for (const SaveCase& c : cases) {
