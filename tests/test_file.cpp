@@ -1154,6 +1154,18 @@ TEST_F(FileTest, SaveKeepsTheOldFileWhenItFails) {
              EITHER, 0644, sparse(type, kBytesThenHole), holesKept},
             {named("another user's file of bytes and holes, of two names, 8 KiB free, the saver may not read it"), "f",
              "f", 0, false, OLD, EITHER, 0602, sparse(type, kBytesAndHoles, true), holesKept},
+            // Root's saves go through the same descriptor, open for writing only.
+            {named("a file of two names saved by root, longer"), "w/a", "w/b", 0, true, NEW, IN_PLACE,
+             0666, onImage(type, [twoNamesGrowing](Area& a) -> std::string {
+                 a.asRoot = true;
+                 return twoNamesGrowing(a);
+             })},
+            {named("a file of bytes and holes, of two names, 8 KiB free, saved by root"), "f", "f", 0,
+             false, OLD, EITHER, 0602, [sparse, kBytesAndHoles, type](Area& a) -> std::string {
+                 a.asRoot = true;
+                 return sparse(type, kBytesAndHoles, true)(a);
+             },
+             holesKept},
         });
     }
     ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
