@@ -1,8 +1,11 @@
 #include "x1.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "file.h"
 
@@ -55,10 +58,10 @@ void incSP(int line) {
 void x1_stop(const char* what, int depth, int line, const char* file) {
     const char* name = std::strrchr(file, '/');
     std::printf("stop at %s %d in %d at %s\n", what, depth, line, name ? name + 1 : file);
-    std::exit(0);
+    std::exit(1);
 }
 
-void x1_exit_silent() { std::exit(0); }
+void x1_exit_silent() { std::exit(1); }
 
 // ---------------------------------------------------------------------------
 // Random source of LD A,R: a 15-bit linear congruential generator of the
@@ -90,7 +93,29 @@ void x1_SetNextRandom(const int* values, int count) {
 // ---------------------------------------------------------------------------
 // Start-up
 
-void InitX1() {
+namespace {
+
+constexpr const char* kImageName = "qelt.bin";
+constexpr int kImageRoom = 0x4000;  // from 0xC000 to the end of MEM
+
+// Loads the image, and tells a failure's cause from the file as it now is.
+X1_IMAGE x1_LoadImage() {
+    int len = 0;
+    // Read only: the image is never written back, and may be read-only.
+    if (File::file_LoadReadOnly(kImageName, reinterpret_cast<char*>(&MEM[0xC000]), kImageRoom, &len))
+        return len > 0 ? X1_IMAGE_LOADED : X1_IMAGE_EMPTY;
+    struct stat st;
+    if (stat(kImageName, &st) != 0) return errno == ENOENT ? X1_IMAGE_MISSING : X1_IMAGE_UNREADABLE;
+    if (!S_ISREG(st.st_mode)) return X1_IMAGE_NOT_REGULAR;
+    // Only an image strictly smaller than the room loads.
+    if (st.st_size >= kImageRoom) return X1_IMAGE_TOO_LARGE;
+    if (access(kImageName, R_OK) != 0) return X1_IMAGE_UNREADABLE;
+    return X1_IMAGE_SHORT;
+}
+
+}  // namespace
+
+X1_IMAGE InitX1() {
     std::memset(IO, 0, sizeof IO);
     std::memset(MEM, 0, sizeof MEM);
     std::memset(tblAdr, 0, sizeof tblAdr);
@@ -103,8 +128,18 @@ void InitX1() {
     SP = tblSP;
     std::memset(reg, 0, sizeof reg);
     F = (unsigned char)(F & ~(FLAG_Z | FLAG_C));
-    // Only an image strictly smaller than the room up to the end of MEM loads.
-    int len = 0;
-    // Read only: the image is never written back, and may be read-only.
-    File::file_LoadReadOnly("qelt.bin", reinterpret_cast<char*>(&MEM[0xC000]), 0x4000, &len);
+    return x1_LoadImage();
+}
+
+const char* x1_ImageFault(X1_IMAGE image) {
+    switch (image) {
+        case X1_IMAGE_LOADED: return "is loaded";
+        case X1_IMAGE_MISSING: return "is missing";
+        case X1_IMAGE_EMPTY: return "is empty";
+        case X1_IMAGE_TOO_LARGE: return "is too large: it must be smaller than 16384 bytes";
+        case X1_IMAGE_NOT_REGULAR: return "is not a regular file";
+        case X1_IMAGE_UNREADABLE: return "cannot be read";
+        case X1_IMAGE_SHORT: return "came up short: fewer bytes could be read than its size";
+    }
+    return "cannot be loaded";
 }

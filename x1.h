@@ -168,7 +168,8 @@ void troff();
 void decSP(int line);
 void incSP(int line);
 
-// Ends the process with exit code 0 after "stop at <what> <depth> in <line>
+// The translated program cannot go on: ends the process with exit code 1
+// after "stop at <what> <depth> in <line>
 // at <file>".
 [[noreturn]] void x1_stop(const char* what, int depth, int line, const char* file);
 
@@ -188,7 +189,8 @@ inline void x1_gosub_end(const int* saved, int line) {
     if (flgTrace) x1_trace_gosub_end(line, saved);
 }
 
-// The return: a return with an empty table ends the process silently.
+// The return: a return with an empty table ends the process silently, with
+// exit code 1.
 void x1_exit_silent();
 inline int x1_ret() {
     if (--cnt_sp < 0) x1_exit_silent();
@@ -223,8 +225,22 @@ void x1_SetNextRandom(const int* values, int count);
 // ---------------------------------------------------------------------------
 // Start-up
 
-// Clears memory, I/O space, tables and registers and loads qelt.bin at 0xC000.
-void InitX1();
+// What became of the memory image qelt.bin at the start-up.
+enum X1_IMAGE {
+    X1_IMAGE_LOADED,       // loaded whole at 0xC000
+    X1_IMAGE_MISSING,      // no such file (a link to nothing included)
+    X1_IMAGE_EMPTY,        // a file of no bytes: no game tables
+    X1_IMAGE_TOO_LARGE,    // 0x4000 bytes or more: no room at 0xC000
+    X1_IMAGE_NOT_REGULAR,  // a directory, a named pipe, a device...
+    X1_IMAGE_UNREADABLE,   // the user may not read it, or it cannot be looked at
+    X1_IMAGE_SHORT,        // fewer bytes came than its size
+};
+
+// Clears memory, I/O space, tables and registers and loads qelt.bin at
+// 0xC000; an image that is not loaded whole leaves that memory zero.
+X1_IMAGE InitX1();
+// The words that say what is wrong with an image not loaded ("is missing").
+const char* x1_ImageFault(X1_IMAGE image);
 
 // ---------------------------------------------------------------------------
 // Flag helpers of the statement groups

@@ -34,11 +34,11 @@ Bitmap::Bitmap(int width, int height, int type, bool nearest_linear) {
     size_t floats = bitmap_Floats(width, height);
     m_pBuf = bitmap_Alloc(floats);
     if (!m_pBuf) {
-        // The program cannot draw: it stops, with exit code 0 like every
-        // other early stop.
+        // The program cannot draw: it stops, with exit code 1 like every
+        // other stop for a failure.
         std::fprintf(stderr, "error @Bitmap::Bitmap() no memory for %d x %d pixels\n", width, height);
         std::fflush(stderr);
-        std::exit(0);
+        std::exit(1);
     }
     int filter = nearest_linear ? GL_LINEAR : GL_NEAREST;
     m_pTexture = new Texture(GL_TEXTURE_2D, GL_RGBA32F, m_width, m_height, filter, filter, GL_REPEAT, GL_REPEAT);

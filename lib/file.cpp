@@ -40,6 +40,12 @@ long long file_Size(FILE* fp) {
     return flen;
 }
 
+// Reads exactly flen bytes of fp into buf: a read that comes up short (an
+// error of the device, or a file shorter than its size said) is a failure.
+bool file_ReadWhole(FILE* fp, char* buf, long long flen) {
+    return std::fread(buf, 1, size_t(flen), fp) == size_t(flen);
+}
+
 // Reads a file strictly smaller than lenBuf into pBuf, opened in mode.
 bool file_LoadInto(const char* fname, const char* mode, char* pBuf, int lenBuf, int* pLen) {
     FILE* fp = file_OpenToRead(fname, mode);
@@ -55,11 +61,23 @@ bool file_LoadInto(const char* fname, const char* mode, char* pBuf, int lenBuf, 
         std::fclose(fp);
         return false;
     }
-    size_t got = std::fread(pBuf, 1, size_t(flen), fp);  // short reads go unreported
-    (void)got;
+    // Read aside first, so that a read that fails part way leaves the
+    // caller's buffer as it was.
+    char* aside = static_cast<char*>(std::malloc(flen > 0 ? size_t(flen) : 1));
+    if (!aside) {  // as file_malloc_Load: false, the outputs untouched
+        std::fclose(fp);
+        return false;
+    }
+    bool whole = file_ReadWhole(fp, aside, flen);
     std::fclose(fp);
-    *pLen = int(flen);
-    return true;
+    if (whole) {
+        std::memcpy(pBuf, aside, size_t(flen));
+        *pLen = int(flen);
+    } else {
+        file_Error(fname);
+    }
+    std::free(aside);
+    return whole;
 }
 
 // As many symbolic links as the kernel follows in one name.
@@ -505,9 +523,13 @@ bool file_malloc_Load(const char* fname, char** ppBuf, int* pLen) {
         std::fclose(fp);
         return false;
     }
-    size_t got = std::fread(buf, 1, size_t(flen), fp);
-    (void)got;
+    bool whole = file_ReadWhole(fp, buf, flen);
     std::fclose(fp);
+    if (!whole) {
+        std::free(buf);
+        file_Error(fname);
+        return false;
+    }
     *ppBuf = buf;
     *pLen = int(flen);
     return true;

@@ -36,15 +36,16 @@ FILE* file_OpenRegular(const char* fname, const char* mode);
 bool file_Save(const char* fname, char* pBuf, int lenBuf);
 
 // Reads a file strictly smaller than lenBuf into pBuf; its size goes to
-// *pLen.  On failure *pLen and the buffer are untouched.  file_Load opens
+// *pLen.  A read that comes up short of the file's size fails, with the
+// "File error" line.  On failure *pLen and the buffer are untouched.  file_Load opens
 // for update ("rb+"), so a file that could not be written back is refused;
 // file_LoadReadOnly only reads ("rb").
 bool file_Load(const char* fname, char* pBuf, int lenBuf, int* pLen);
 bool file_LoadReadOnly(const char* fname, char* pBuf, int lenBuf, int* pLen);
 
 // Reads a whole file into a new malloc'd buffer ("rb"), at least one byte
-// long even for an empty file; the caller frees it.  On failure the outputs
-// are untouched.
+// long even for an empty file; the caller frees it.  A short read fails
+// as above.  On failure the outputs are untouched.
 bool file_malloc_Load(const char* fname, char** ppBuf, int* pLen);
 
 }  // namespace File

@@ -46,7 +46,7 @@ Sys::Sys(const char* fn) {
 
     if (!fn) {
         std::printf("error env file not found XXX\n");
-        std::exit(0);
+        std::exit(1);
     }
     env.Load(fn);
 

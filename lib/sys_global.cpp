@@ -4,12 +4,15 @@
 // at exit before any of them.
 #include "sys.h"
 
+#include <cstdio>
+
 #include "platform/pf_window.h"
 
 namespace {
 
-// The standard streams made whole and the program's own handlers for
-// SIGINT and SIGTERM, as early as a program can have them: the loader runs
+// The standard streams made whole, standard output line-buffered, and the
+// program's own handlers for SIGINT and SIGTERM, as early as a program can
+// have them: the loader runs
 // the executable's pre-initialisation functions once every library is in
 // place, before any library's own start-up, so no library has opened a
 // descriptor yet, and a signal in the first moments still ends the program
@@ -17,6 +20,9 @@ namespace {
 // linked into one, as it holds `sys`.)
 void sys_Begin(int, char**, char**) {
     pf_window_OwnStandardStreams();
+    // Each diagnostic line reaches a file, a pipe or a session's log as it
+    // is printed, not when the buffer fills or the program ends.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     pf_window_CatchSignals();
 }
 [[gnu::section(".preinit_array"), gnu::used]] void (*const g_begin)(int, char**, char**) = sys_Begin;

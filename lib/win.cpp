@@ -47,7 +47,7 @@ const char* win_String(GLenum name) {
     std::printf("error @Win::OpenWin()\n");
     if (const char* why = pf_window_Failure()) std::printf("%s\n", why);
     std::fflush(stdout);
-    std::exit(0);
+    std::exit(1);
 }
 
 // The loader's own text for an error, and ours where its text says nothing.

@@ -24,6 +24,7 @@ E2E_SHIPPED_ARG=${2:-}
 E2E_HANG_LIMIT=90
 E2E_TMP=$(mktemp -d /tmp/qelt-e2e-XXXXXX)
 E2E_PID=""
+E2E_EXE=""
 E2E_XVFB=""
 E2E_WATCH=""
 E2E_STAMP=""
@@ -139,8 +140,10 @@ fail() {
     exit 1
 }
 
-# Starts the program with the working directory $1; its standard output and
-# error go to $E2E_TMP/stdout and $E2E_TMP/stderr, its sound to
+# Starts the program $2 (by default the one in the folder $1: the program
+# reads its files from its own folder) with the working directory $1;
+# E2E_EXE names the program's file.  Its standard output and error go to
+# $E2E_TMP/stdout and $E2E_TMP/stderr, its sound to
 # $E2E_TMP/audio.raw (SDL's disk driver: signed 16-bit mono samples).  Its
 # standard output goes through a pipe to e2e_stamp, which writes the file
 # as it comes and each line with the moment it came to $E2E_TMP/stamps.
@@ -150,25 +153,52 @@ fail() {
 # The descriptors in the array E2E_CLOSED (0, 1, 2) are closed as it
 # starts, as a launcher or a script's `>&-` leaves them; with standard
 # output closed the pipe to e2e_stamp ends at once, and nothing is stamped.
+# With E2E_TO_FILE=1 standard output goes straight to $E2E_TMP/stdout, a
+# file, as a launcher's or a script's `>file` gives it, and nothing is
+# stamped either.
 E2E_ENV=()
+E2E_TO_FILE=""
 E2E_CLOSED=()
 e2e_start() {
     local dir=$1 closes="" fd
+    E2E_EXE=${2:-$dir/qelt}
+    [ -x "$E2E_EXE" ] || fail "no program $E2E_EXE"
     [ -x "$E2E_HELPERS/e2e_stamp" ] || fail "no $E2E_HELPERS/e2e_stamp"
     if [ -n "$E2E_STAMP" ]; then e2e_end "$E2E_STAMP"; fi
+    E2E_STAMP=""
     : >"$E2E_TMP/stdout"
     : >"$E2E_TMP/stamps"
     : >"$E2E_TMP/stderr"
-    rm -f "$E2E_TMP/stdout.pipe"
-    mkfifo "$E2E_TMP/stdout.pipe"
-    "$E2E_HELPERS/e2e_stamp" "$E2E_TMP/stdout" "$E2E_TMP/stamps" <"$E2E_TMP/stdout.pipe" &
-    E2E_STAMP=$!
+    local out="$E2E_TMP/stdout"
+    if [ -z "$E2E_TO_FILE" ]; then
+        out="$E2E_TMP/stdout.pipe"
+        rm -f "$out"
+        mkfifo "$out"
+        "$E2E_HELPERS/e2e_stamp" "$E2E_TMP/stdout" "$E2E_TMP/stamps" <"$out" &
+        E2E_STAMP=$!
+    fi
     for fd in "${E2E_CLOSED[@]}"; do closes+=" $fd>&-"; done
     # The closes come last, after the redirections they undo.
     (cd "$dir" && export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw" &&
-        eval 'exec env --default-signal=INT "${E2E_ENV[@]}" "$E2E_RUN_DIR/qelt" >"$E2E_TMP/stdout.pipe" \
+        eval 'exec env --default-signal=INT "${E2E_ENV[@]}" "$E2E_EXE" >"$out" \
             2>"$E2E_TMP/stderr"'"$closes") &
     E2E_PID=$!
+}
+
+# Makes the folder $1 a run directory of the build under test with the
+# files of its own already in it: a copy of the program (a link would be
+# followed back to the program's own folder, and its files) and a link to
+# each other file of the build's that it does not hold, but for the names
+# $2...
+e2e_run_copy() {
+    local dir=$1 f name
+    shift
+    mkdir -p "$dir"
+    cp "$E2E_RUN_DIR/qelt" "$dir/qelt"
+    for f in "$E2E_RUN_DIR"/*; do
+        name=${f##*/}
+        [[ " $* " == *" $name "* ]] || [ -e "$dir/$name" ] || [ -L "$dir/$name" ] || ln -s "$f" "$dir/"
+    done
 }
 
 # A run directory of the build under test ($2 names it) whose env.ini asks
@@ -177,10 +207,8 @@ e2e_rate_dir() {
     local dir="$E2E_TMP/$2-fps-$1"
     if [ ! -d "$dir" ]; then
         mkdir -p "$dir"
-        for f in "$E2E_RUN_DIR"/*; do
-            [ "$(basename "$f")" = env.ini ] || ln -s "$f" "$dir/"
-        done
         sed "s/^Fps .*/Fps $1/" "$E2E_RUN_DIR/env.ini" >"$dir/env.ini"
+        e2e_run_copy "$dir"
     fi
     echo "$dir"
 }
@@ -323,7 +351,7 @@ e2e_check_gone() {
 # caught (SigCgt in /proc/PID/status; a new program starts with none).
 # Fails after E2E_HANG_LIMIT seconds or when the program ends first.
 e2e_wait_handler() {
-    local sig=$1 exe=$E2E_RUN_DIR/qelt bit deadline line lines
+    local sig=$1 exe=$E2E_EXE bit deadline line lines
     bit=$((1 << ($(kill -l "$sig") - 1)))
     deadline=$((${EPOCHREALTIME/./} + E2E_HANG_LIMIT * 1000000))
     while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
@@ -383,6 +411,14 @@ count_colour() {
 # Mean brightness of the picture $1 (0-1).
 brightness() {
     convert "$1" -colorspace Gray -format '%[fx:mean]' info:
+}
+# Whether the window shows the title picture at twice its size, one picture
+# pixel to two by two window pixels.
+shows_picture() {
+    [ -f "$E2E_TMP/picture.ppm" ] || convert "$E2E_RUN_DIR/qelt-title.bmp" "$E2E_TMP/picture.ppm"
+    e2e_shot "$id" "$E2E_TMP/shot.png"
+    convert "$E2E_TMP/shot.png" -sample 320x200 "$E2E_TMP/shot.ppm"
+    cmp -s "$E2E_TMP/shot.ppm" "$E2E_TMP/picture.ppm"
 }
 # Each check takes a picture of the window as $1.png and tells whether the
 # screen shows what it looks for; a screen is waited for up to the hang

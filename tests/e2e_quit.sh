@@ -115,7 +115,7 @@ nodisplay() {
     e2e_start "$E2E_RUN_DIR"
     E2E_ENV=()
     e2e_wait_exit $((LIMIT + 1)) || fail "$what: still running"
-    [ "$E2E_CODE" = 0 ] || fail "$what: exit code $E2E_CODE"
+    [ "$E2E_CODE" = 1 ] || fail "$what: exit code $E2E_CODE"
     grep -A1 -x "error @Win::OpenWin()" "$E2E_TMP/stdout" | tail -n 1 >"$E2E_TMP/reason"
     grep -q -- "$reason" "$E2E_TMP/reason" || fail "$what: reason '$(cat "$E2E_TMP/reason")'"
     [ "$(tail -n 1 "$E2E_TMP/stdout")" = "$(cat "$E2E_TMP/reason")" ] || fail "$what: output goes on after the reason"
@@ -128,8 +128,11 @@ nodisplay "a driver that draws nowhere" 'the video driver "offscreen" shows no w
 
 # --- Named pipes where files are read ------------------------------------
 # Settings: refused like a missing file; the program starts without them.
+# (A pipe for the memory image stops the start: tests/e2e_files.sh.)
 pipes="$E2E_TMP/pipes"
 mkdir -p "$pipes"
+cp "$E2E_RUN_DIR/qelt" "$pipes/"
+ln -s "$E2E_RUN_DIR/qelt.bin" "$pipes/"
 mkfifo "$pipes/env.ini"
 e2e_start "$pipes"
 e2e_window 40 >/dev/null || fail "a pipe for env.ini: no window"
@@ -137,17 +140,17 @@ t0=$EPOCHREALTIME
 kill -TERM "$E2E_PID"
 e2e_expect_end "a pipe for env.ini" "$t0" "$LIMIT"
 [ "$(head -n 1 "$E2E_TMP/stdout")" = "File error [env.ini]" ] || fail "a pipe for env.ini: $(head -n 1 "$E2E_TMP/stdout")"
-# Shaders, pictures and the memory image: each refused with its own line.
+# Shaders and pictures: each refused with its own line.
 rm "$pipes/env.ini"
 cp "$E2E_RUN_DIR/env.ini" "$pipes/"
-for f in filter.shader font.shader font.bmp qelt-title.bmp qelt.bin; do mkfifo "$pipes/$f"; done
+for f in filter.shader font.shader font.bmp qelt-title.bmp; do mkfifo "$pipes/$f"; done
 e2e_start "$pipes"
 e2e_window 40 >/dev/null || fail "pipes for the files: no window"
 t0=$EPOCHREALTIME
 kill -TERM "$E2E_PID"
 e2e_expect_end "pipes for the files" "$t0" "$LIMIT"
 for line in "File error [filter.shader]" "File error [font.shader]" ">File error [font.bmp]" \
-    ">File error [qelt-title.bmp]" "File error [qelt.bin]"; do
+    ">File error [qelt-title.bmp]"; do
     grep -qxF "$line" "$E2E_TMP/stdout" || fail "pipes for the files: no line '$line'"
 done
 echo "quit: ok"

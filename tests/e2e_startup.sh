@@ -1,13 +1,16 @@
 # The program starts, shows its window and ends: without settings (every
 # miss message in reading order, with the version lines and the file errors
-# at their places, the missing title picture among them), and with the
+# at their places, the missing title picture among them; the memory image
+# is there, since without it the start stops), and with the
 # shipped settings (the title picture fills the window; a key leaves it;
 # Escape ends the program, on the title or after it).
 source "$(dirname "$0")/e2e.sh"
 
-# --- Without env.ini or qelt.bin ------------------------------------------
+# --- Without env.ini -----------------------------------------------------
 empty="$E2E_TMP/empty"
 mkdir -p "$empty"
+cp "$E2E_RUN_DIR/qelt" "$empty/"
+ln -s "$E2E_RUN_DIR/qelt.bin" "$empty/"
 e2e_start "$empty"
 e2e_window 40 >/dev/null || fail "no window without settings"
 kill -TERM "$E2E_PID"
@@ -46,7 +49,6 @@ error Can not found Value [KeyClose]
 error Can not found Value [KeyClose]
 error Can not found Value [Keyrepeat2]
 error Can not found Value [Keyrepeat1]
-File error [qelt.bin]
 
 ERROR!! bmp::Bmp():(76)
 >File error [qelt-title.bmp]
@@ -76,14 +78,7 @@ name=$(xdotool getwindowname "$id")
 [[ "$name" == "qelt:"* ]] || fail "caption '$name'"
 eval "$(xdotool getwindowgeometry --shell "$id")"
 [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 400 ] || fail "window ${WIDTH}x${HEIGHT}"
-# The title: the picture at twice its size, one picture pixel to two by two
-# window pixels (waited for: a loaded machine draws late).
-convert "$E2E_RUN_DIR/qelt-title.bmp" "$E2E_TMP/picture.ppm"
-shows_picture() {
-    e2e_shot "$id" "$E2E_TMP/shot.png"
-    convert "$E2E_TMP/shot.png" -sample 320x200 "$E2E_TMP/shot.ppm"
-    cmp -s "$E2E_TMP/shot.ppm" "$E2E_TMP/picture.ppm"
-}
+# The title picture (waited for: a loaded machine draws late).
 e2e_until "$E2E_HANG_LIMIT" shows_picture || fail "the title does not show its picture"
 # A typed key leaves it: the picture is no longer shown (the explanation
 # of the controls follows).

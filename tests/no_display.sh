@@ -1,9 +1,10 @@
 # The test programs that build the framework object (those that hold `sys`)
 # run with no display.  The object cannot open its window and ends the
-# process with exit code 0 in its start-up, before main: each program must
-# fail all the same and say why, whether run on its tests or asked to list
-# them; and ctest, asked for the suites of such a program, must fail with
-# the program's message instead of finding no test.
+# process in its start-up, before main: each program must fail and say
+# why (the test main's line, beside the window error's exit code), whether
+# run on its tests or asked to list them; and ctest, asked for the suites
+# of such a program, must fail with the program's message instead of
+# finding no test.
 # Arguments: the build directory and the source directory.
 set -euo pipefail
 

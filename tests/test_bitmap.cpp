@@ -74,12 +74,12 @@ TEST_F(BitmapTest, UploadKeepsValuesUnclamped) {
 }
 
 // The program cannot draw without its pixels: it stops with a message and
-// exit code 0, like every other early stop.  (INT_MAX a side does not even
+// exit code 1, like every other stop for a failure.  (INT_MAX a side does not even
 // fit a size in bytes.)
-TEST(BitmapStopTest, PixelsThatCannotBeHadStopWithCode0) {
+TEST(BitmapStopTest, PixelsThatCannotBeHadStopWithCode1) {
     for (int side : {1 << 20, INT_MAX}) {
         support::Outcome o = support::InChild([side] { Bitmap b(side, side, GL_RGBA32F, false); });
-        EXPECT_EQ(o.code, 0) << side;
+        EXPECT_EQ(o.code, 1) << side;
         EXPECT_EQ(o.out, "") << "the message is on standard error";
     }
 }

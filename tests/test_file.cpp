@@ -183,6 +183,43 @@ TEST_F(FileTest, FilesWithoutAUsableSizeFailTheLoads) {
     alarm(0);
 }
 
+// A file whose read comes up short of the size its end gave: a sysfs file
+// tells a size of a page and reads as a few bytes.  Every load fails with
+// the error line, and leaves the caller's length and buffer as they were.
+// (file_Load shares the read of file_LoadReadOnly, and may already be
+// refused the update open of such a file.)
+TEST_F(FileTest, AShortReadFailsEveryLoad) {
+    const char* path = "/sys/devices/system/cpu/online";
+    FILE* fp = std::fopen(path, "rb");
+    if (!fp) GTEST_SKIP() << "no " << path;
+    char probe[8192];
+    size_t got = std::fread(probe, 1, sizeof probe, fp);
+    std::fseek(fp, 0, SEEK_END);
+    long size = std::ftell(fp);
+    std::fclose(fp);
+    if (size <= long(got)) GTEST_SKIP() << path << " reads whole (" << got << " of " << size << " bytes)";
+
+    const std::string error = std::string("File error [") + path + "]\n";
+    using Load = bool (*)(const char*, char*, int, int*);
+    for (Load load : {Load(File::file_Load), Load(File::file_LoadReadOnly)}) {
+        char buf[0x4000];
+        std::memset(buf, 0x5A, sizeof buf);
+        int len = 5;
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(load(path, buf, int(sizeof buf), &len));
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), error);
+        EXPECT_EQ(len, 5);
+        EXPECT_EQ(std::count(buf, buf + sizeof buf, 0x5A), long(sizeof buf)) << "the buffer was written";
+    }
+    char* p = nullptr;
+    int len = 5;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(File::file_malloc_Load(path, &p, &len));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), error);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(len, 5);
+}
+
 // ---- Saves ------------------------------------------------------------------
 
 // What the save finds as fs.protected_symlinks: 1 or 0, an empty file, a

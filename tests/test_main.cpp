@@ -1,14 +1,13 @@
 // The main routine of every test program.  Code under test may end the
-// process with exit code 0 (a stop message of the call mechanism, its
-// silent exit at depth 0, a stop of the start-up): the test program would
-// then count as passed without having run its tests to the end.  Exit
-// handlers turn such an exit into a failure, naming the test that was
-// running.  Child processes (support::InChild) run exit paths on purpose:
+// process (a stop of the call mechanism, a stop of the start-up, and any
+// exit with code 0, which the test program would then count as passed
+// without having run its tests to the end).  Exit handlers turn such an
+// exit into a failure, naming the test that was running.  Child processes (support::InChild) run exit paths on purpose:
 // the handlers act only in the process that started the tests.
 //
 // The framework object is built in static initialisation, before main, and
-// stops the process with exit code 0 when it cannot open its window (no
-// display, a server that turns the connection away).  So the first handler
+// stops the process when it cannot open its window (no display, a server
+// that turns the connection away).  So the first handler
 // is registered by a pre-initialisation function, which the loader runs
 // before any static initialiser of the program.
 //

@@ -202,7 +202,7 @@ TEST_F(SysTest, PerformanceCounterInSeconds) {
 
 TEST(SysStartTest, NullSettingsNameStops) {
     support::Outcome o = support::InChild([] { Sys s(nullptr); });
-    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.out, "error env file not found XXX\n");
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <sys/stat.h>
@@ -399,24 +401,24 @@ TEST_F(MachineTest, NestsUpTo255Calls) {
 TEST_F(MachineTest, The256thCallStopsTheProcess) {
     MEM[0xB600] = 0;  // 0xFF more levels than the table allows
     Outcome o = InChild([] { test_Run(RM0100_entry); });
-    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.code, 1);
     EXPECT_TRUE(testing::internal::RE::FullMatch(o.out, "stop at GOS 256 in [0-9]+ at test_x1\\.cpp\n"))
         << o.out;
 }
 
 TEST_F(MachineTest, ReturnWithNoReturnPointEndsSilently) {
     Outcome o = InChild([] { test_Run(RM0200_entry); });
-    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.out, "");
 }
 
-// The test main guards against exactly this: a routine entered so that the
-// process ends with code 0 in the middle of a test.  The test runs itself
+// The test main guards against exactly this: code under test that ends
+// the process with code 0 in the middle of a test.  The test runs itself
 // as a program of its own in which that happens, and that program must
 // fail.
 TEST_F(MachineTest, AnExitInTheMiddleOfATestFailsTheProgram) {
     if (std::getenv("QELT_TEST_EXIT_EARLY")) {
-        test_Run(RM0200_entry);  // returns with an empty return table: exit code 0
+        std::exit(0);
         std::puts("not reached");
         return;
     }
@@ -465,7 +467,7 @@ TEST_F(MachineTest, TableOverrunsStopTheProcess) {
     };
     for (const Case& c : cases) {
         Outcome o = InChild([&] { test_Run(c.entry); });
-        EXPECT_EQ(o.code, 0) << c.what;
+        EXPECT_EQ(o.code, 1) << c.what;
         EXPECT_TRUE(testing::internal::RE::FullMatch(o.out, c.what)) << o.out;
     }
 }
@@ -517,7 +519,7 @@ TEST_F(ImageTest, ImageJustBelowTheRoomLoadsWhole) {
     IO[0x4000] = 9;
     A = 1; _A = 2; F = FLAG_Z | FLAG_C | 0x01;
     *sp++ = 5;
-    InitX1();
+    EXPECT_EQ(InitX1(), X1_IMAGE_LOADED);
     EXPECT_EQ(MEM[0xC000], 1);
     EXPECT_EQ(MEM[0xFFFE], (0x3FFE % 251) + 1);
     EXPECT_EQ(MEM[0xFFFF], 0);
@@ -530,12 +532,77 @@ TEST_F(ImageTest, ImageJustBelowTheRoomLoadsWhole) {
     EXPECT_EQ(tblAdr[0], 0);
 }
 
-TEST_F(ImageTest, ImageOfTheWholeRoomIsRefusedSilently) {
-    WriteImage(0x4000);
-    ::testing::internal::CaptureStdout();
-    InitX1();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    for (int i = 0xC000; i <= 0xFFFF; ++i) ASSERT_EQ(MEM[i], 0) << i;
+// An image that cannot be loaded whole leaves the memory zero, and the
+// start-up says which of the ways it failed; the loader's own line stays
+// where it has one.
+TEST_F(ImageTest, AnImageNotLoadedWholeSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(ImageTest*)> make;
+        X1_IMAGE image;
+        const char* out;  // the loader's line on standard output
+    };
+    const Case cases[] = {
+        {"no file", [](ImageTest*) {}, X1_IMAGE_MISSING, "File error [qelt.bin]\n"},
+        {"a link to nothing", [](ImageTest*) { ASSERT_EQ(symlink("gone.bin", "qelt.bin"), 0); }, X1_IMAGE_MISSING,
+         "File error [qelt.bin]\n"},
+        {"no bytes", [](ImageTest* t) { t->WriteImage(0); }, X1_IMAGE_EMPTY, ""},
+        {"the whole room", [](ImageTest* t) { t->WriteImage(0x4000); }, X1_IMAGE_TOO_LARGE, ""},
+        {"more than the room", [](ImageTest* t) { t->WriteImage(0x9000); }, X1_IMAGE_TOO_LARGE, ""},
+        {"a folder", [](ImageTest*) { ASSERT_EQ(mkdir("qelt.bin", 0755), 0); }, X1_IMAGE_NOT_REGULAR,
+         "File error [qelt.bin]\n"},
+        {"a named pipe", [](ImageTest*) { ASSERT_EQ(mkfifo("qelt.bin", 0600), 0); }, X1_IMAGE_NOT_REGULAR,
+         "File error [qelt.bin]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::system("rm -rf qelt.bin");
+        c.make(this);
+        ResetMachine();
+        MEM[0xC000] = 7;
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(InitX1(), c.image);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
+        for (int i = 0xC000; i <= 0xFFFF; ++i) ASSERT_EQ(MEM[i], 0) << i;
+    }
+    std::system("rm -rf qelt.bin");
+}
+
+// A read that comes up short (a sysfs file gives a page as its size and
+// reads as a few bytes) and an image its user may not read.
+TEST_F(ImageTest, AShortOrUnreadableImageSaysWhy) {
+    const char* shortFile = "/sys/devices/system/cpu/online";
+    struct stat st;
+    if (stat(shortFile, &st) == 0 && st.st_size > 0) {
+        ASSERT_EQ(symlink(shortFile, "qelt.bin"), 0);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(InitX1(), X1_IMAGE_SHORT);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File error [qelt.bin]\n");
+        for (int i = 0xC000; i <= 0xFFFF; ++i) ASSERT_EQ(MEM[i], 0) << i;
+        ASSERT_EQ(unlink("qelt.bin"), 0);
+    } else {
+        ADD_FAILURE() << "no " << shortFile << " to read short";
+    }
+    WriteImage(0x100);
+    ASSERT_EQ(chmod("qelt.bin", 0200), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);  // others may reach it
+    Outcome o = InChild([] {
+        if (!support::AsAnotherUser()) support::ExitChild(3);
+        support::ExitChild(InitX1() == X1_IMAGE_UNREADABLE && MEM[0xC000] == 0 ? 0 : 2);
+    });
+    EXPECT_EQ(o.code, 0) << "2: not told unreadable; 3: could not become another user";
+    EXPECT_EQ(o.out, "File error [qelt.bin]\n");
+}
+
+// Each cause has its own words, for the one line the start-up prints.
+TEST(ImageFaultTest, EachCauseHasItsOwnWords) {
+    const X1_IMAGE faults[] = {X1_IMAGE_MISSING, X1_IMAGE_EMPTY, X1_IMAGE_TOO_LARGE, X1_IMAGE_NOT_REGULAR,
+                               X1_IMAGE_UNREADABLE, X1_IMAGE_SHORT};
+    std::set<std::string> words;
+    for (X1_IMAGE f : faults) words.insert(x1_ImageFault(f));
+    EXPECT_EQ(words.size(), std::size(faults));
+    EXPECT_STREQ(x1_ImageFault(X1_IMAGE_MISSING), "is missing");
+    EXPECT_STREQ(x1_ImageFault(X1_IMAGE_TOO_LARGE), "is too large: it must be smaller than 16384 bytes");
 }
 
 // The image is only read: one that its user may not write, in a folder he
@@ -550,20 +617,14 @@ TEST_F(ImageTest, ReadOnlyImageInAReadOnlyFolderLoads) {
     ASSERT_EQ(chmod(dir.c_str(), 0755), 0);  // others may reach it
     Outcome o = InChild([] {
         if (!support::AsAnotherUser() || chdir("ro") != 0) support::ExitChild(3);
-        InitX1();
+        if (InitX1() != X1_IMAGE_LOADED) support::ExitChild(4);
         for (int i = 0; i < 0x100; ++i)
             if (MEM[0xC000 + i] != i % 251 + 1) support::ExitChild(2);
         support::ExitChild(MEM[0xC100] == 0 ? 0 : 2);
     });
-    EXPECT_EQ(o.code, 0) << "2: the memory does not hold the image; 3: could not become another user";
+    EXPECT_EQ(o.code, 0) << "2: the memory does not hold the image; 3: could not become another user; "
+                            "4: not told loaded";
     EXPECT_EQ(o.out, "");
-}
-
-TEST_F(ImageTest, MissingImageIsReported) {
-    ::testing::internal::CaptureStdout();
-    InitX1();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File error [qelt.bin]\n");
-    EXPECT_EQ(MEM[0xC000], 0);
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+# The program reads every file from the folder its executable is in,
+# whatever folder it is started from: by its path from another folder,
+# through a symbolic link from a third, and, where /proc is hidden, found
+# from the name it was started by (a path, or a bare name in PATH).  Each
+# start shows the title picture, with no file missing.  Standard output
+# reaches a file line by line: the version lines are there while the title
+# shows.  A start that cannot play says why and exits with code 1: a
+# memory image that cannot be loaded whole (missing, empty, too large, not
+# a regular file, read short) in one line on standard error before the
+# title, and a window too large for the system.  An image that only breaks
+# one of the game's rules still plays, with its warning.
+source "$(dirname "$0")/e2e.sh"
+
+# The run directory's own files, none missing, and no word of the folder.
+files_found() {
+    local what=$1
+    if grep -q "File error\|error Can not found" "$E2E_TMP/stdout"; then
+        fail "$what: a file is missing: $(grep -m 1 "File error\|error Can not found" "$E2E_TMP/stdout")"
+    fi
+    if grep -q "own folder" "$E2E_TMP/stderr"; then fail "$what: $(grep -m 1 "own folder" "$E2E_TMP/stderr")"; fi
+}
+
+# Starts the program $2 with the working directory $1 (E2E_ENV as set),
+# waits for the title picture, ends the program by Escape; $3 names the case.
+plays_from() {
+    local cwd=$1 program=$2 what=$3
+    e2e_start "$cwd" "$program"
+    id=$(e2e_window 40) || fail "$what: no window"
+    e2e_until "$E2E_HANG_LIMIT" shows_picture || fail "$what: the title does not show its picture"
+    files_found "$what"
+    e2e_keys "$id" Escape
+    e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$what: Escape did not end it"
+    [ "$E2E_CODE" = 0 ] || fail "$what: exit code $E2E_CODE"
+    [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "$what: no farewell"
+    echo "$what: the title showed, every file found"
+}
+
+# --- Its own folder -------------------------------------------------------
+own_folder() {
+    E2E_RUN_DIR=$1
+    local build=$2 elsewhere="$E2E_TMP/$2-elsewhere" links="$E2E_TMP/$2-links"
+    mkdir -p "$elsewhere" "$links"
+    ln -sf "$E2E_RUN_DIR/qelt" "$links/game"
+    plays_from "$elsewhere" "$E2E_RUN_DIR/qelt" "$build, by its path from another folder"
+    plays_from "$elsewhere" "$links/game" "$build, through a symbolic link from a third folder"
+    rm -rf "$E2E_TMP/picture.ppm"
+}
+e2e_both_builds own_folder 0
+
+# The shipped build where /proc cannot tell the program's file (an empty
+# file system over it, in a mount namespace of the case's own): the name
+# it was started by tells.  (The sanitizers need /proc themselves.)
+E2E_RUN_DIR=$(cd "$E2E_SHIPPED_ARG" && pwd)
+# A starter that runs the program by the name $2 (with PATH $3) with /proc
+# hidden, in the same process; written to $1.
+no_proc_starter() {
+    printf '#!/bin/bash\nPATH=%q exec unshare -m bash -c %q _ %q\n' "$3" \
+        'mount -t tmpfs none /proc && exec "$@"' "$2" >"$1"
+    chmod +x "$1"
+}
+no_proc_starter "$E2E_TMP/no-proc-true" true "$PATH"
+if [ "$(id -u)" = 0 ] && "$E2E_TMP/no-proc-true" 2>/dev/null; then
+    elsewhere="$E2E_TMP/shipped-elsewhere"
+    no_proc_starter "$E2E_TMP/no-proc-path" "$E2E_RUN_DIR/qelt" "$PATH"
+    plays_from "$elsewhere" "$E2E_TMP/no-proc-path" "shipped, /proc hidden, by its path from another folder"
+    no_proc_starter "$E2E_TMP/no-proc-name" qelt "$E2E_RUN_DIR:$PATH"
+    plays_from "$elsewhere" "$E2E_TMP/no-proc-name" "shipped, /proc hidden, by its name in PATH"
+else
+    echo "shipped, /proc hidden: not run (it needs root and a mount namespace of its own)"
+fi
+rm -rf "$E2E_TMP/picture.ppm"
+
+# --- Standard output to a file, line by line -----------------------------
+E2E_TO_FILE=1
+e2e_start "$E2E_RUN_DIR"
+E2E_TO_FILE=""
+id=$(e2e_window 40) || fail "output to a file: no window"
+e2e_until "$E2E_HANG_LIMIT" shows_picture || fail "output to a file: no title"
+for line in "GL_VERSION                 :" "GL_SHADING_LANGUAGE_VERSION:"; do
+    grep -q "^$line" "$E2E_TMP/stdout" || fail "output to a file: no '$line' line while the title shows"
+done
+e2e_keys "$id" Escape
+e2e_wait_exit "$E2E_HANG_LIMIT" || fail "output to a file: Escape did not end it"
+[ "$E2E_CODE" = 0 ] || fail "output to a file: exit code $E2E_CODE"
+echo "output to a file: the version lines were there while the title showed"
+
+# --- Starts that cannot play ---------------------------------------------
+# The memory image $3 (a function that makes qelt.bin in the folder $1)
+# in a run directory of the build $2: the start says, as the last line of
+# standard error, that the image ($4: the words) cannot be loaded, and
+# stops with exit code 1 without the title or the farewell.
+image_stops() {
+    local dir=$1 make=$2 words=$3 what="$build, an image that $4" t0
+    mkdir -p "$dir"
+    "$make" "$dir/qelt.bin"
+    e2e_run_copy "$dir" qelt.bin
+    t0=$EPOCHREALTIME
+    e2e_start "$dir"
+    e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$what: still running"
+    [ "$E2E_CODE" = 1 ] || fail "$what: exit code $E2E_CODE"
+    [ "$(tail -n 1 "$E2E_TMP/stderr")" = "error: the memory image $dir/qelt.bin $words" ] ||
+        fail "$what: the last line of standard error is '$(tail -n 1 "$E2E_TMP/stderr")'"
+    if grep -q "qelt-title.bmp\|See you again!" "$E2E_TMP/stdout"; then fail "$what: it went on"; fi
+    echo "$what: stopped in $(e2e_since "$t0") s: $(tail -n 1 "$E2E_TMP/stderr")"
+}
+no_image() { :; }
+empty_image() { : >"$1"; }
+full_image() { head -c 16384 /dev/zero >"$1"; }
+huge_image() { head -c 1000000 /dev/zero >"$1"; }
+pipe_image() { mkfifo "$1"; }
+folder_image() { mkdir "$1"; }
+short_image() { ln -s /sys/devices/system/cpu/online "$1"; }
+images() {
+    E2E_RUN_DIR=$1
+    build=$2
+    local d="$E2E_TMP/$build-image"
+    image_stops "$d-missing" no_image "is missing" "is missing"
+    image_stops "$d-empty" empty_image "is empty" "is empty"
+    image_stops "$d-full" full_image "is too large: it must be smaller than 16384 bytes" "fills the whole room"
+    image_stops "$d-huge" huge_image "is too large: it must be smaller than 16384 bytes" "is 1,000,000 bytes"
+    image_stops "$d-pipe" pipe_image "is not a regular file" "is a named pipe"
+    image_stops "$d-folder" folder_image "is not a regular file" "is a folder"
+    if [ -f /sys/devices/system/cpu/online ]; then
+        image_stops "$d-short" short_image "came up short: fewer bytes could be read than its size" "reads short"
+    else
+        echo "$build, an image that reads short: not run (no /sys/devices/system/cpu/online)"
+    fi
+    # An image of the right size whose tables break a rule of the game
+    # still plays: the warning, then the title.
+    local odd="$d-odd"
+    mkdir -p "$odd"
+    head -c 100 /dev/zero >"$odd/qelt.bin"
+    e2e_run_copy "$odd"
+    e2e_start "$odd"
+    id=$(e2e_window 40) || fail "$build, an image that breaks a rule: no window"
+    e2e_until "$E2E_HANG_LIMIT" shows_picture || fail "$build, an image that breaks a rule: no title"
+    grep -q "^warning: qelt.bin: " "$E2E_TMP/stderr" || fail "$build, an image that breaks a rule: no warning"
+    e2e_keys "$id" Escape
+    e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$build, an image that breaks a rule: Escape did not end it"
+    [ "$E2E_CODE" = 0 ] || fail "$build, an image that breaks a rule: exit code $E2E_CODE"
+    echo "$build, an image that breaks a rule: $(grep -m 1 '^warning: qelt.bin: ' "$E2E_TMP/stderr"), then the title"
+    rm -rf "$E2E_TMP/picture.ppm"
+}
+e2e_both_builds images 0
+
+# A window larger than the system can make: the window error, exit code 1.
+too_large() {
+    E2E_RUN_DIR=$1
+    local build=$2 big="$E2E_TMP/$2-big"
+    mkdir -p "$big"
+    sed -e 's/^win_w .*/win_w 99999999/' -e 's/^win_h .*/win_h 99999999/' "$E2E_RUN_DIR/env.ini" >"$big/env.ini"
+    grep -q '^win_w 99999999$' "$big/env.ini" || fail "no win_w setting to change"
+    e2e_run_copy "$big"
+    e2e_start "$big"
+    e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$build, a window too large: still running"
+    [ "$E2E_CODE" = 1 ] || fail "$build, a window too large: exit code $E2E_CODE"
+    grep -A1 -x "error @Win::OpenWin()" "$E2E_TMP/stdout" | tail -n 1 | grep -q "Window is too large" ||
+        fail "$build, a window too large: $(grep -A1 -x "error @Win::OpenWin()" "$E2E_TMP/stdout" | tr '\n' ' ')"
+    echo "$build, a window too large: exit code 1, $(tail -n 1 "$E2E_TMP/stdout")"
+}
+e2e_both_builds too_large 0
+echo "files: ok"
