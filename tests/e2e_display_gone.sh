@@ -139,7 +139,7 @@ startup_time() {
 # One case of the start-up, as one_case: the server ended by the signal $4
 # $3 s after the program's start, before its window shows; the end
 # expected within $5 s.  A program that had not reached the server yet
-# ends with the window error (exit code 0), any other with the line.
+# ends with the window error (exit code 1 too), any other with the line.
 startup_case() {
     local what=$1 dir=$2 at=$3 sig=$4 limit=$5
     E2E_TMP=$(mktemp -d "$E2E_TMP/case-XXXXXX")
@@ -150,7 +150,7 @@ startup_case() {
     sleep "$at"
     end_server "$sig"
     await_end "$what" "$limit"
-    if [ "$E2E_CODE" = 0 ] && grep -qx 'error @Win::OpenWin()' "$E2E_TMP/stdout"; then
+    if [ "$E2E_CODE" = 1 ] && grep -qx 'error @Win::OpenWin()' "$E2E_TMP/stdout"; then
         echo "$what: the window error, ended in $TOOK s, gone in $GONE s"
         return 0
     fi
