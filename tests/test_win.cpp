@@ -126,7 +126,6 @@ TEST_F(WindowTest, SizeGivenAsTheWindowShowsHoldsForTheFirstFrame) {
     glClear(GL_COLOR_BUFFER_BIT);
     glScissor(1, 2, 3, 4);
     win.ClearBars();
-    h = 200;  // ReadPixel counts rows from the top of the drawable
     for (int px : {0, 39, 360, 399}) EXPECT_EQ(ReadPixel(px, 100)[2], 0) << px << ": a bar";
     for (int px : {40, 200, 359}) EXPECT_EQ(ReadPixel(px, 100)[2], 255) << px << ": the picture's place";
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
