@@ -111,6 +111,7 @@ Sys::Sys(const char* fn) {
     SetRendertexture(nullptr);
     glClearColor(0.0f, 0.0f, 0.1f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    win.ClearBars();  // the picture's place in blue, bars (if any) black, as every frame has them
     win.ShowWin();
 
     g_soundInConstruction = nullptr;
@@ -134,6 +135,9 @@ bool Sys::SwapBuffer() {
     mouse.UpdateMouse(win.m_x, win.m_y, win.m_w, win.m_h);
     key.UpdateKey();
     m_pBitmap->UpdateTexture();
+    // This frame clears nothing (what was drawn before the pass shows
+    // through it), but bars outside the picture would hold anything.
+    win.ClearBars();
     m_pFilter->DrawFilter(m_pBitmap->m_pTexture);
     for (int h = 0; h < m_scrn_H; ++h) {
         for (int w = 0; w < m_scrn_W; ++w) m_pFont->Printc(w, h, m_scrn_buf[h * m_scrn_W + w]);
@@ -143,8 +147,11 @@ bool Sys::SwapBuffer() {
 }
 
 void Sys::SetRendertexture(Texture* /*t*/) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, win.m_w, win.m_h);
+    if (glBindFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, 0);  // the loader may have missed it
+    // The client area at the asked size, or the picture's place in a
+    // drawable the system sized otherwise; the swap follows it from here.
+    win.FollowDrawable();
+    win.SetViewport();
 }
 
 void Sys::PrintHex(int lx, int ly, int val) {

@@ -42,7 +42,8 @@ public:
     // One whole framework frame: devices, canvas, character layer, close
     // chord, swap.  False once the window has gone.
     bool SwapBuffer();
-    // Draws into the window's own framebuffer over the whole client area.
+    // Draws into the window's own framebuffer: over the whole client area
+    // when it has the asked size, else over the picture's place in it.
     void SetRendertexture(Texture* t);
     // Writes val in lower-case hex into the character layer at (lx, ly);
     // characters outside the layer are dropped.

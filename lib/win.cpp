@@ -50,13 +50,29 @@ const char* win_String(GLenum name) {
     std::exit(1);
 }
 
-// The loader's own text for an error, and ours where its text says nothing.
-const char* win_GlewError(GLenum err) {
-    // The loader finds the entry points through GLX; a context of another
-    // kind (EGL, as on Wayland) gives it no GLX display to ask.
-    if (err == GLEW_ERROR_NO_GLX_DISPLAY)
-        return "the OpenGL context is not a GLX context, so the extension loader could not load the GLX extensions";
-    return reinterpret_cast<const char*>(glewGetErrorString(err));
+// Where the drawable has a size other than the one asked for, the picture
+// keeps its shape: it gets the largest rectangle of the asked shape that
+// fits, centred, and the rest are bars.  The side that does not fill the
+// drawable is rounded to the nearest pixel, a half up (which never passes
+// the drawable's side); a pixel left over by the centring goes to the
+// right or the top bar.  A drawable of the asked size, or of no size known, is
+// drawn over whole, as ever.
+struct WinView {
+    int x, y, w, h;
+};
+WinView win_FitView(int askW, int askH, int drawW, int drawH) {
+    if ((drawW == askW && drawH == askH) || drawW <= 0 || drawH <= 0 || askW <= 0 || askH <= 0)
+        return WinView{0, 0, askW, askH};
+    int64_t aw = askW, ah = askH, dw = drawW, dh = drawH;
+    WinView v{0, 0, drawW, drawH};
+    if (dw * ah >= dh * aw) {
+        v.w = int((2 * dh * aw + ah) / (2 * ah));  // wider than the picture: bars left and right
+    } else {
+        v.h = int((2 * dw * ah + aw) / (2 * aw));  // taller: bars below and above
+    }
+    v.x = (drawW - v.w) / 2;
+    v.y = (drawH - v.h) / 2;
+    return v;
 }
 
 // The window procedure: what each event of the pump does.
@@ -129,6 +145,8 @@ Win::Win() {
     m_frequency = pf_time_Frequency();
     // In static storage these start at 0 anyway; tests also make windows elsewhere.
     m_x = m_y = m_w = m_h = m_buf_w = m_buf_h = 0;
+    m_ask_w = m_ask_h = m_draw_w = m_draw_h = 0;
+    m_view_x = m_view_y = m_view_w = m_view_h = 0;
     m_timerFrame = 0;
     m_measure_timerSec = 0;
     m_measure_timerPaint = 0;
@@ -153,9 +171,13 @@ void Win::OpenWin(int _x, int _y, int _w, int _h, int _buf_w, int _buf_h, const 
     m_h = _h;
     m_buf_w = _buf_w;
     m_buf_h = _buf_h;
+    m_ask_w = _w;
+    m_ask_h = _h;
     m_hWnd = pf_window_Create(_x, _y, _w, _h, name);
     if (!m_hWnd) win_Stop(this);
     EnableOpenGL(m_hWnd, &m_hDC, &m_hGLRC);
+    FollowDrawable();
+    SetViewport();
     vkbuf_Clear();
     m_frequency = pf_time_Frequency();
     FlgActive = true;
@@ -166,9 +188,8 @@ void Win::EnableOpenGL(PfWindow* hWnd, PfWindow** pHDC, PfGlContext** hGLRC) {
     *hGLRC = pf_gl_CreateContext(hWnd);
     if (!*hGLRC) win_Stop(this);
     std::printf("GL_VERSION                 :%s\n", win_String(GL_VERSION));
-    GLenum err = glewInit();
-    if (err != GLEW_OK)
-        std::fprintf(stderr, "Error: %s\n", win_GlewError(err));
+    GLenum err = glewInit();  // first: the list reads the pointers it fills in
+    win_ReportLoader(err, win_GlFunctions());
     std::printf("GL_SHADING_LANGUAGE_VERSION:%s\n", win_String(GL_SHADING_LANGUAGE_VERSION));
     // The framework draws with shader programs and buffers: without those
     // entry points every draw would call through a null pointer.
@@ -179,7 +200,53 @@ void Win::EnableOpenGL(PfWindow* hWnd, PfWindow** pHDC, PfGlContext** hGLRC) {
     pf_gl_SetSwapInterval(1);
 }
 
-void Win::ShowWin() { pf_window_Show(m_hWnd); }
+void Win::ShowWin() {
+    pf_window_Show(m_hWnd);
+    // A window manager sizes the window as it maps it, before the first
+    // frame is drawn.
+    if (m_hGLRC && FollowDrawable()) SetViewport();
+}
+
+bool Win::FollowDrawable() {
+    pf_gl_GetDrawableSize(m_hWnd, &m_draw_w, &m_draw_h);
+    WinView v = win_FitView(m_ask_w, m_ask_h, m_draw_w, m_draw_h);
+    bool moved = v.x != m_view_x || v.y != m_view_y || v.w != m_view_w || v.h != m_view_h;
+    m_view_x = v.x;
+    m_view_y = v.y;
+    m_view_w = v.w;
+    m_view_h = v.h;
+    return moved;
+}
+
+void Win::SetViewport() { glViewport(m_view_x, m_view_y, m_view_w, m_view_h); }
+
+void Win::ClearBars() {
+    if (m_view_x <= 0 && m_view_y <= 0 && m_view_w >= m_draw_w && m_view_h >= m_draw_h) return;
+    GLfloat colour[4];
+    GLint box[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    // The bars of one side or the other: the two bands beside the
+    // picture, or the two below and above it.
+    int rightX = m_view_x + m_view_w, topY = m_view_y + m_view_h;
+    const WinView bars[4] = {
+        {0, 0, m_view_x, m_draw_h},
+        {rightX, 0, m_draw_w - rightX, m_draw_h},
+        {m_view_x, 0, m_view_w, m_view_y},
+        {m_view_x, topY, m_view_w, m_draw_h - topY},
+    };
+    for (const WinView& b : bars) {
+        if (b.w <= 0 || b.h <= 0) continue;
+        glScissor(b.x, b.y, b.w, b.h);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glScissor(box[0], box[1], box[2], box[3]);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    if (!scissor) glDisable(GL_SCISSOR_TEST);
+}
 
 bool Win::SwapBuffer() {
     bool result = true;
@@ -205,6 +272,10 @@ bool Win::SwapBuffer() {
         m_w = req_w;
         m_h = req_h;
     }
+    // The drawable follows the resizes the pump has taken (looked at every
+    // frame, which costs next to nothing); this frame was drawn already,
+    // the next is drawn over the new viewport.
+    if (m_hGLRC && FollowDrawable()) SetViewport();
 
     uint64_t t0 = pf_time_Counter();
     if (m_hGLRC) {  // a closed window has nothing to present
@@ -273,4 +344,57 @@ void Win::DisableOpenGL(PfWindow* hWnd, PfWindow* hDC, PfGlContext* hGLRC) {
     (void)hWnd;
     (void)hDC;  // the window is its own drawable: nothing to release
     pf_gl_DeleteContext(hGLRC);
+}
+
+// ---------------------------------------------------------------------------
+// The extension loader
+
+std::vector<WinGlFunction> win_GlFunctions() {
+    // Each name as written, with the loader's pointer behind it.
+#define WIN_GL(f) WinGlFunction{#f, (f) != nullptr}
+    return {
+        // textures and buffers
+        WIN_GL(glActiveTexture), WIN_GL(glGenBuffers), WIN_GL(glBindBuffer), WIN_GL(glBufferData),
+        // shaders and programs
+        WIN_GL(glCreateShader), WIN_GL(glShaderSource), WIN_GL(glCompileShader), WIN_GL(glGetShaderiv),
+        WIN_GL(glGetShaderInfoLog), WIN_GL(glDeleteShader), WIN_GL(glCreateProgram), WIN_GL(glAttachShader),
+        WIN_GL(glLinkProgram), WIN_GL(glValidateProgram), WIN_GL(glGetProgramiv), WIN_GL(glGetProgramInfoLog),
+        WIN_GL(glDeleteProgram), WIN_GL(glUseProgram),
+        // attributes and uniforms
+        WIN_GL(glGetAttribLocation), WIN_GL(glGetUniformLocation), WIN_GL(glEnableVertexAttribArray),
+        WIN_GL(glDisableVertexAttribArray), WIN_GL(glVertexAttribPointer), WIN_GL(glUniform1i),
+        WIN_GL(glUniform2f), WIN_GL(glUniform4fv),
+        // the window's framebuffer, and the fence around the swap
+        WIN_GL(glBindFramebuffer), WIN_GL(glFenceSync), WIN_GL(glWaitSync), WIN_GL(glClientWaitSync),
+        WIN_GL(glDeleteSync),
+    };
+#undef WIN_GL
+}
+
+std::string win_MissingGl(const std::vector<WinGlFunction>& list) {
+    std::string missing;
+    for (const WinGlFunction& f : list) {
+        if (f.loaded) continue;
+        if (!missing.empty()) missing += ", ";
+        missing += f.name;
+    }
+    return missing;
+}
+
+void win_ReportLoader(unsigned err, const std::vector<WinGlFunction>& list) {
+    if (err == GLEW_OK) return;
+    if (err != GLEW_ERROR_NO_GLX_DISPLAY) {
+        std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char*>(glewGetErrorString(err)));
+        return;
+    }
+    // The loader loads the OpenGL functions first, then asks GLX for its
+    // extensions; a context of another kind (EGL, as on Wayland) has no
+    // GLX to ask.  The program uses none of those: only a function of its
+    // own that is missing is an error.
+    std::string missing = win_MissingGl(list);
+    if (!missing.empty())
+        std::fprintf(stderr,
+                     "Error: the OpenGL context is not a GLX context, and the extension loader could not load "
+                     "these OpenGL functions that the program calls: %s\n",
+                     missing.c_str());
 }

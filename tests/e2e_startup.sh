@@ -100,17 +100,18 @@ e2e_wait_exit "$E2E_HANG_LIMIT" || fail "Escape did not end the title"
 [ "$E2E_CODE" = 0 ] || fail "exit code $E2E_CODE after Escape on the title"
 [ "$(tail -n 1 "$E2E_TMP/stdout")" = "See you again!" ] || fail "no farewell after Escape on the title"
 # A context that is not a GLX one (EGL, forced here on X11): the extension
-# loader's complaint is said in plain words, and the program runs on it.
+# loader gets no GLX extensions, which the program does not use, and has
+# loaded every function the program calls, so nothing is said of it; the
+# title shows its picture as above.
 # (Mesa's EGL leaves allocations at exit from libraries already unloaded,
 # which the leak check cannot tell from ours.)
 E2E_ENV=(SDL_VIDEO_X11_FORCE_EGL=1 "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0")
 e2e_start "$E2E_RUN_DIR"
 E2E_ENV=()
-e2e_window 40 >/dev/null || fail "no window on an EGL context"
+id=$(e2e_window 40) || fail "no window on an EGL context"
+e2e_until "$E2E_HANG_LIMIT" shows_picture || fail "the title does not show its picture on an EGL context"
 kill -TERM "$E2E_PID"
 e2e_wait_exit "$E2E_HANG_LIMIT" || fail "did not end on an EGL context"
 [ "$E2E_CODE" = 0 ] || fail "exit code $E2E_CODE on an EGL context"
-grep -qxF "Error: the OpenGL context is not a GLX context, so the extension loader could not load the GLX extensions" \
-    "$E2E_TMP/stderr" || fail "no plain message for an EGL context: $(grep Error "$E2E_TMP/stderr")"
-if grep -q "Unknown error" "$E2E_TMP/stderr"; then fail "the loader's unknown error"; fi
+if grep -q "Error" "$E2E_TMP/stderr"; then fail "an error on an EGL context: $(grep Error "$E2E_TMP/stderr")"; fi
 echo "start-up: ok"

@@ -2,12 +2,14 @@
 // run directory (the shader and font files named there sit beside it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "gl_test.h"
 #include "platform/pf_window.h"
@@ -198,6 +200,163 @@ TEST_F(SysTest, PerformanceCounterInSeconds) {
     EXPECT_LT(t1 - t0, 1.0);
     sys_->win.m_frequency = 0;
     EXPECT_EQ(sys_->getPerformanceCounter(), 0.0);
+}
+
+// --- A window the system sizes itself ------------------------------------
+//
+// A window manager (a tiling one, or a forced resize) gives the window a
+// size of its own; xdotool does so here, as one would.  The window is
+// asked for at 320 x 200 and the canvas is 160 x 100: each quarter of the
+// canvas has its colour (red high on the left half, green high on the top
+// half) and blue alternates from pixel to pixel, so that a picture at a
+// whole multiple of the canvas is checked pixel for pixel.  No canvas
+// pixel is black, so black is the bars'.
+
+constexpr int kAskW = 320, kAskH = 200, kCanvasW = 160, kCanvasH = 100;
+constexpr unsigned char kHi = 255, kLo = 51;
+
+struct Rgb {
+    unsigned char r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+// The canvas colour at canvas pixel (cx, cy), row 0 at the top.
+Rgb CanvasAt(int cx, int cy) {
+    return Rgb{cx < kCanvasW / 2 ? kHi : kLo, cy < kCanvasH / 2 ? kHi : kLo, (cx + cy) & 1 ? kHi : kLo};
+}
+
+// A rectangle of the drawable, in pixels from its bottom-left corner.
+struct Rect {
+    int x, y, w, h;
+};
+
+// The RGB pixels of the back buffer, w x h, bottom row first.
+std::vector<Rgb> ReadBack(int w, int h) {
+    std::vector<Rgb> px(size_t(w) * size_t(h));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+// What is wrong with a frame of w x h whose picture should lie at pic, or
+// "" when nothing is: the place of the lit pixels, bar pixels that are not
+// black, and picture pixels of the wrong colour.  Where the picture is a
+// whole multiple of the canvas every pixel is checked; else the colour of
+// its quarter, away from the lines between quarters.
+std::string PictureFaults(const std::vector<Rgb>& frame, int w, int h, Rect pic) {
+    const Rgb black{0, 0, 0};
+    int minX = w, minY = h, maxX = -1, maxY = -1;
+    long bars = 0, wrong = 0;
+    std::string first;
+    int scale = pic.w % kCanvasW == 0 && pic.w / kCanvasW * kCanvasH == pic.h ? pic.w / kCanvasW : 0;
+    for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+            const Rgb& got = frame[size_t(py) * size_t(w) + size_t(px)];
+            if (!(got == black)) {
+                minX = std::min(minX, px), maxX = std::max(maxX, px);
+                minY = std::min(minY, py), maxY = std::max(maxY, py);
+            }
+            int fx = px - pic.x, fy = pic.y + pic.h - 1 - py;  // from the picture's top-left
+            if (fx < 0 || fx >= pic.w || fy < 0 || fy >= pic.h) {
+                bars += !(got == black);
+                continue;
+            }
+            bool bad;
+            if (scale) {
+                bad = !(got == CanvasAt(fx / scale, fy / scale));
+            } else {
+                if (std::abs(2 * fx + 1 - pic.w) <= 2 || std::abs(2 * fy + 1 - pic.h) <= 2) continue;
+                Rgb want = CanvasAt(fx * kCanvasW / pic.w, fy * kCanvasH / pic.h);
+                bad = got.r != want.r || got.g != want.g || (got.b != kHi && got.b != kLo);
+            }
+            if (bad && wrong++ == 0)
+                first = " (first at " + std::to_string(px) + ", " + std::to_string(py) + ": " +
+                        std::to_string(got.r) + " " + std::to_string(got.g) + " " + std::to_string(got.b) + ")";
+        }
+    }
+    std::string faults;
+    if (minX != pic.x || minY != pic.y || maxX - minX + 1 != pic.w || maxY - minY + 1 != pic.h)
+        faults += "picture lies at " + std::to_string(minX) + ", " + std::to_string(minY) + ", " +
+                  std::to_string(maxX - minX + 1) + " x " + std::to_string(maxY - minY + 1) + "; ";
+    if (bars) faults += std::to_string(bars) + " bar pixels not black; ";
+    if (wrong) faults += std::to_string(wrong) + " picture pixels of the wrong colour" + first;
+    return faults;
+}
+
+TEST_F(SysTest, PictureKeepsItsShapeInADrawableSizedByTheSystem) {
+    const std::string name = "qelt-sys-resize-" + std::to_string(getpid());
+    Build("name " + name + "\nbuf_w 160\nbuf_h 100\nwin_x 30\nwin_y 40\nwin_w 320\nwin_h 200\n" + kFiles);
+    Win& win = sys_->win;
+    unsigned long id = gltest::WindowId(name + ":" + __DATE__);
+    ASSERT_NE(id, 0u);
+    for (int cy = 0; cy < kCanvasH; ++cy)
+        for (int cx = 0; cx < kCanvasW; ++cx) {
+            Rgb c = CanvasAt(cx, cy);
+            sys_->m_pBitmap->PutColor(cx, cy, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
+        }
+    sys_->m_pBitmap->UpdateTexture();
+
+    // Both kinds of frame: the screens' and the game's, which clear the
+    // whole frame first, and the framework's own, which clears nothing (a
+    // frame drawn before it in magenta) but the bars.
+    struct Frames {
+        std::vector<Rgb> cleared, framework;
+    };
+    auto draw = [&](int w, int h) {
+        Frames f;
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        sys_->m_pFilter->DrawFilter(sys_->m_pBitmap->m_pTexture);
+        f.cleared = ReadBack(w, h);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        EXPECT_TRUE(sys_->SwapBuffer());
+        // The software driver's swap keeps the back buffer: it holds the
+        // frame just presented.
+        f.framework = ReadBack(w, h);
+        return f;
+    };
+    Frames asked = draw(kAskW, kAskH);
+    EXPECT_EQ(PictureFaults(asked.cleared, kAskW, kAskH, {0, 0, kAskW, kAskH}), "");
+    EXPECT_EQ(PictureFaults(asked.framework, kAskW, kAskH, {0, 0, kAskW, kAskH}), "");
+
+    struct Case {
+        int w, h;   // the size the system gives
+        Rect pic;   // where the picture lies
+    };
+    const Case cases[] = {
+        {400, 200, {40, 0, 320, 200}},    // wider: bars left and right
+        {401, 200, {40, 0, 320, 200}},    // the odd pixel to the right bar
+        {500, 250, {50, 0, 400, 250}},    // wider and larger
+        {320, 300, {0, 50, 320, 200}},    // taller: bars below and above
+        {320, 301, {0, 50, 320, 200}},    // the odd pixel to the top bar
+        {333, 250, {0, 21, 333, 208}},    // 208.125 rounds down
+        {100, 300, {0, 118, 100, 63}},    // 62.5 rounds up; smaller than asked
+        {640, 400, {0, 0, 640, 400}},     // exactly twice: no bars, every pixel doubled
+        {1024, 740, {0, 50, 1024, 640}},  // a tile of a tiling window manager
+        {kAskW, kAskH, {0, 0, kAskW, kAskH}},  // back to the asked size: as before
+    };
+    for (const Case& c : cases) {
+        std::string what = std::to_string(c.w) + " x " + std::to_string(c.h);
+        gltest::Shell("xdotool windowsize " + std::to_string(id) + " " + std::to_string(c.w) + " " +
+                      std::to_string(c.h));
+        // (Waited for up to 20 s: a loaded server answers late.)
+        for (int i = 0; i < 2000 && (win.m_w != c.w || win.m_h != c.h); ++i) {
+            usleep(10000);
+            win.SwapBuffer();
+        }
+        ASSERT_EQ(win.m_w, c.w) << what << ": the client size as the pump reports it";
+        ASSERT_EQ(win.m_h, c.h) << what;
+        EXPECT_EQ(win.m_draw_w, c.w) << what;
+        EXPECT_EQ(win.m_draw_h, c.h) << what;
+        Frames f = draw(c.w, c.h);
+        EXPECT_EQ(PictureFaults(f.cleared, c.w, c.h, c.pic), "") << what << ", a cleared frame";
+        EXPECT_EQ(PictureFaults(f.framework, c.w, c.h, c.pic), "") << what << ", the framework's frame";
+    }
+    Frames back = draw(kAskW, kAskH);
+    EXPECT_TRUE(back.cleared == asked.cleared) << "the asked size's frame, pixel for pixel";
+    EXPECT_TRUE(back.framework == asked.framework);
 }
 
 TEST(SysStartTest, NullSettingsNameStops) {

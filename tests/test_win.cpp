@@ -4,13 +4,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <sstream>
 #include <string>
@@ -93,6 +98,42 @@ TEST_F(WindowTest, ClientAreaLiesWhereAsked) {
     EXPECT_EQ(ReadPixel(0, 0)[0], 255);
     EXPECT_EQ(ReadPixel(319, 199)[0], 255);
     EXPECT_EQ(ReadPixel(319, 199)[2], 0);
+}
+
+// A window manager sizes the window as it maps it, before anything is
+// drawn: the first frame already has the picture's place (here 400 x 200
+// asked as 320 x 200: bars of 40 left and right).  Its bars clear black
+// while the clear colour and the scissor stay the caller's.
+TEST_F(WindowTest, SizeGivenAsTheWindowShowsHoldsForTheFirstFrame) {
+    unsigned long id = WindowId(caption);
+    ASSERT_NE(id, 0u);
+    Shell("xdotool windowsize " + std::to_string(id) + " 400 200");
+    win.ShowWin();
+    EXPECT_EQ(win.m_draw_w, 400);
+    EXPECT_EQ(win.m_draw_h, 200);
+    auto viewport = [] {
+        GLint vp[4];
+        glGetIntegerv(GL_VIEWPORT, vp);
+        return std::vector<GLint>(vp, vp + 4);
+    };
+    EXPECT_EQ(viewport(), (std::vector<GLint>{40, 0, 320, 200}));
+    // The software driver of the virtual display takes a new window size
+    // into its buffers at a swap.
+    win.SwapBuffer();
+    EXPECT_EQ(viewport(), (std::vector<GLint>{40, 0, 320, 200}));
+
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(1, 2, 3, 4);
+    win.ClearBars();
+    for (int px : {0, 39, 360, 399}) EXPECT_EQ(ReadPixel(px, 100)[2], 0) << px << ": a bar";
+    for (int px : {40, 200, 359}) EXPECT_EQ(ReadPixel(px, 100)[2], 255) << px << ": the picture's place";
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{1, 2, 3, 4}));
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(ReadPixel(0, 100)[2], 255) << "the clear colour is the caller's again";
 }
 
 TEST_F(WindowTest, MovePastTheLeftEdgeGivesNegativeX) {
@@ -201,6 +242,92 @@ TEST_F(WindowTest, QueueHolds255Events) {
     vkbuf_get(&vk, &word);
     EXPECT_EQ(vk, 0);
     EXPECT_EQ(word, 0);
+}
+
+// What the start-up says of the extension loader's result.  A context
+// that is not a GLX one (EGL, as on Wayland) gets no GLX extensions, which
+// the program does not use: that alone is no error; a function of the
+// program's that the loader missed is.  Other failures keep the loader's
+// own text.
+TEST(WinLoaderTest, ReportsOnlyWhatTheProgramLacks) {
+    const std::vector<WinGlFunction> all = {{"glUseProgram", true}, {"glBindFramebuffer", true}, {"glFenceSync", true}};
+    const std::vector<WinGlFunction> one = {{"glUseProgram", true}, {"glBindFramebuffer", false}, {"glFenceSync", true}};
+    const std::vector<WinGlFunction> two = {{"glUseProgram", false}, {"glBindFramebuffer", true}, {"glFenceSync", false}};
+    const std::string noGlx =
+        "Error: the OpenGL context is not a GLX context, and the extension loader could not load these OpenGL "
+        "functions that the program calls: ";
+    struct Case {
+        GLenum err;
+        const std::vector<WinGlFunction>& list;
+        std::string said;
+    };
+    const Case cases[] = {
+        {GLEW_OK, all, ""},
+        {GLEW_ERROR_NO_GLX_DISPLAY, all, ""},
+        {GLEW_ERROR_NO_GLX_DISPLAY, one, noGlx + "glBindFramebuffer\n"},
+        {GLEW_ERROR_NO_GLX_DISPLAY, two, noGlx + "glUseProgram, glFenceSync\n"},
+        {GLEW_ERROR_NO_GL_VERSION, all,
+         "Error: " + std::string(reinterpret_cast<const char*>(glewGetErrorString(GLEW_ERROR_NO_GL_VERSION))) + "\n"},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        win_ReportLoader(c.err, c.list);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said) << c.err;
+    }
+}
+
+// The program's own functions, on a context where the loader got them all;
+// and every function of the program's code that goes through a pointer of
+// the loader (those glew.h defines as such) is among them, so that none
+// can be missed unseen.
+TEST_F(WindowTest, LoaderListHoldsEveryFunctionOfTheProgram) {
+    std::vector<WinGlFunction> list = win_GlFunctions();
+    EXPECT_EQ(win_MissingGl(list), "");
+    std::set<std::string> listed;
+    for (const WinGlFunction& f : list) listed.insert(f.name);
+
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    // Every name of the form glXxx in a text, at identifier boundaries.
+    auto names = [](const std::string& text, const char* after) {
+        std::set<std::string> found;
+        for (size_t i = 0; i + 3 < text.size(); ++i) {
+            bool start = text.compare(i, 2, "gl") == 0 && std::isupper((unsigned char)text[i + 2]) &&
+                         (i == 0 || !(std::isalnum((unsigned char)text[i - 1]) || text[i - 1] == '_'));
+            if (!start) continue;
+            size_t end = i;
+            while (end < text.size() && (std::isalnum((unsigned char)text[end]) || text[end] == '_')) ++end;
+            if (text.compare(end, std::strlen(after), after) == 0) found.insert(text.substr(i, end - i));
+            i = end;
+        }
+        return found;
+    };
+    std::string glew = read(QELT_GLEW_HEADER);
+    ASSERT_FALSE(glew.empty()) << QELT_GLEW_HEADER;
+    std::set<std::string> throughLoader = names(glew, " GLEW_GET_FUN(");
+    ASSERT_GT(throughLoader.size(), 100u);
+
+    // The program's code: the sources at the top and in lib/.
+    std::set<std::string> used;
+    int files = 0;
+    for (const char* dir : {"", "/lib", "/lib/platform"}) {
+        for (const auto& e : std::filesystem::directory_iterator(std::string(QELT_SOURCE_DIR) + dir)) {
+            std::string ext = e.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            ++files;
+            for (const std::string& f : names(read(e.path()), "")) used.insert(f);
+        }
+    }
+    ASSERT_GT(files, 20);
+    int found = 0;
+    for (const std::string& f : used) {
+        if (!throughLoader.count(f)) continue;
+        ++found;
+        EXPECT_TRUE(listed.count(f)) << f << " is called but not in win_GlFunctions";
+    }
+    EXPECT_GT(found, 20);
 }
 
 // The statistics lines of a run: each "paint <ms>ms fps=<rate>".

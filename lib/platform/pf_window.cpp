@@ -491,7 +491,12 @@ void pf_window_Destroy(PfWindow* win) {
 }
 
 void pf_window_Show(PfWindow* win) {
-    if (win && !win->closed) SDL_ShowWindow(win->sdl);
+    if (!win || win->closed) return;
+    SDL_ShowWindow(win->sdl);
+    // A window manager gives the window its size as it maps it: what it
+    // has said by now is taken in, so that the drawable's size is known
+    // before the first frame.  The events wait in the queue for the pump.
+    SDL_PumpEvents();
 }
 
 void pf_window_SendClose(PfWindow* win) {
@@ -618,6 +623,11 @@ void pf_gl_SetSwapInterval(int interval) {
 
 void pf_gl_SwapBuffers(PfWindow* win) {
     if (win) SDL_GL_SwapWindow(win->sdl);
+}
+
+void pf_gl_GetDrawableSize(PfWindow* win, int* w, int* h) {
+    *w = *h = 0;
+    if (win) SDL_GL_GetDrawableSize(win->sdl, w, h);
 }
 
 // ---------------------------------------------------------------------------

@@ -76,6 +76,9 @@ PfWindow* pf_window_Create(int x, int y, int w, int h, const char* caption);
 // pending goes with it.
 void pf_window_Destroy(PfWindow* win);
 
+// Shows the window.  Whatever size the system gives it as it appears is
+// known to pf_gl_GetDrawableSize when this returns (so far as the system
+// has told it); the events of the showing wait for the pump.
 void pf_window_Show(PfWindow* win);
 
 // The close request, as the window's close box, SIGINT and SIGTERM make it:
@@ -158,3 +161,10 @@ void pf_gl_SetSwapInterval(int interval);
 
 // Presents the back buffer of the window.
 void pf_gl_SwapBuffers(PfWindow* win);
+
+// The size in pixels of what OpenGL draws into for the window: its client
+// area as the system sized it last (a window manager may have given it
+// another size than the one asked for), in the display's own pixels where
+// the display is scaled.  What the pump has taken counts: a resize still
+// waiting in the queue does not yet.  0 x 0 for a null window.
+void pf_gl_GetDrawableSize(PfWindow* win, int* w, int* h);
