@@ -14,24 +14,27 @@
 # shipped build keeps the 2 s; the sanitizer build runs the same table
 # under the hang limit.
 #
-# The same holds for a server ended during the start-up, before the window
-# shows; one gone before the program reaches it gives the window error
-# instead.  There the end cannot be held to 2 s: a step of the start-up
-# that does not touch the display (the shaders compiled on the processor,
-# the files loaded) runs to its end before the next request meets the
-# loss, and on a busy machine that step alone takes seconds.  What does not
-# grow with the load is the work: the processor time a start-up uses is
-# the same on an idle machine and beside three busy loops per core, while
-# its wall time grows several times over.  So a start-up case is held to
-# processor time: after the display went the program may use at most
-# twice what a whole undisturbed start-up used, measured in the same run on
-# the same build (at least half a second, for a build whose start-up is so
-# short that the clock's ticks count).  A program that spins on the dead
-# connection passes that within the time that bound takes at the share of
-# a core it gets, and fails then, at once; one that waits on it uses no
-# processor time but never ends, and the hang limit, the only wall-clock
-# limit of a start-up case, catches it.  (A loss after the window meets the
-# same handler in the table's rows, held to 2 s of wall time.)
+# A server ended during the start-up, before the window shows, ends the
+# program the same way; one gone before the program reaches it gives the
+# window error instead.  There the end cannot be held to 2 s: a step of the
+# start-up that does not touch the display (the shaders compiled on the
+# processor, the files loaded) runs to its end before the next request
+# meets the loss, and on a busy machine that step alone takes seconds.
+# What does not grow with the load is the work: the processor time a
+# start-up uses is the same on an idle machine and beside three busy loops
+# per core, while its wall time grows several times over.  So a start-up
+# case is held to processor time: after the display went the program may
+# use at most twice what a whole undisturbed start-up used, measured in the
+# same run on the same build (its rest of the start-up, and an end that
+# may cost as much again: the window error's exit runs the sanitizer
+# build's leak check), and at least half a second, for a start-up so short
+# that the clock's ticks and the noise of one measurement count.  A
+# program that spins on the dead connection passes that bound within the
+# time the bound takes at the share of a core it gets, and fails then, at
+# once; one that waits on it uses no processor time but never ends, and
+# the hang limit, the only wall-clock limit of a start-up case, catches
+# it.  (A loss after the window meets the same handler in the table's
+# rows, held to 2 s of wall time.)
 source "$(dirname "$0")/e2e.sh"
 
 # Ends the test's X server by the signal $1 and waits until it is gone.  A
@@ -132,8 +135,8 @@ await_end() {
     USED=""
     wait_ended "$limit" "${@:3}" || rc=$?
     [ "$rc" != 2 ] ||
-        fail "$what: still running after $(secs "$USED") s of processor time since the display went" \
-            "(held to $(secs "$3") s), using $(cpu_share "$E2E_PID") of a core"
+        fail "$what: still running $(e2e_since "$t0") s after the display went, having used $(secs "$USED") s" \
+            "of processor time since (held to $(secs "$3") s), using $(cpu_share "$E2E_PID") of a core"
     if [ "$rc" = 1 ]; then
         share=$(cpu_share "$E2E_PID")
         { [ "$limit" -lt "$E2E_HANG_LIMIT" ] && wait_ended $((E2E_HANG_LIMIT - limit - 1)); } ||
@@ -196,7 +199,7 @@ startup_case() {
     else
         said_gone "$what"
     fi
-    local used="gone at the first look at its processor time"
+    local used="(before a look at its processor time)"
     [ -z "$USED" ] || used="with $(secs "$USED") s of processor time"
     echo "$what: $how, ended in $TOOK s $used, gone in $GONE s"
 }
@@ -244,7 +247,7 @@ table() {
 # window) does not apply.
 startup_table() {
     E2E_RUN_DIR=$1
-    local build=$2 dir=$1 full sig f at pids measured wall used ticks
+    local build=$2 dir=$1 sig f at pids measured wall used ticks
     measured=$(startup_time "$dir") || { echo "FAIL: $build: no window in the start-up's timing" >&2; exit 1; }
     read -r wall used <<<"$measured"
     ticks=$((2 * used > HZ / 2 ? 2 * used : HZ / 2))
