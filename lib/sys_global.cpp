@@ -12,11 +12,10 @@ namespace {
 
 // The standard streams made whole, standard output line-buffered, and the
 // program's own handlers for SIGINT and SIGTERM, as early as a program can
-// have them: the loader runs
-// the executable's pre-initialisation functions once every library is in
-// place, before any library's own start-up, so no library has opened a
-// descriptor yet, and a signal in the first moments still ends the program
-// with its farewell.  (An ELF feature of executables; this unit is always
+// have them: the loader runs the executable's pre-initialisation functions
+// once every library is in place, before any library's own start-up, so no
+// library has opened a descriptor yet, and a signal in the first moments
+// still ends the program with its farewell.  (An ELF feature of executables; this unit is always
 // linked into one, as it holds `sys`.)
 void sys_Begin(int, char**, char**) {
     pf_window_OwnStandardStreams();

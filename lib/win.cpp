@@ -271,11 +271,10 @@ bool Win::SwapBuffer() {
         req_flg_SIEZE = false;
         m_w = req_w;
         m_h = req_h;
+        // The drawable follows the resize: this frame was drawn already,
+        // the next is drawn over the new viewport.
+        if (m_hGLRC && FollowDrawable()) SetViewport();
     }
-    // The drawable follows the resizes the pump has taken (looked at every
-    // frame, which costs next to nothing); this frame was drawn already,
-    // the next is drawn over the new viewport.
-    if (m_hGLRC && FollowDrawable()) SetViewport();
 
     uint64_t t0 = pf_time_Counter();
     if (m_hGLRC) {  // a closed window has nothing to present

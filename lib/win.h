@@ -51,7 +51,8 @@ public:
     // Shows the window, and follows the size the system gave it as it did.
     void ShowWin();
     // One presented frame; false when this call took the quit.  Follows
-    // the drawable's size after the pump, for the frames that follow.
+    // the drawable's size after a resize the pump took, for the frames
+    // that follow.
     bool SwapBuffer();
     void CloseWin();
 
