@@ -22,7 +22,8 @@ bad=0
 for word in plain drive "${words[@]}"; do
     dir="$tmp/$word/checkout"
     mkdir -p "$dir"
-    cp "$source/tests/leak_suppressions.cpp" "$source/tests/sanitizer_options.cpp" "$dir/"
+    cp "$source/tests/leak_suppressions.cpp" "$source/tests/sanitizer_options.cpp" \
+        "$source/tests/sanitizer_options.h" "$dir/"
     "$cxx" -std=c++17 -g -O1 -fsanitize=address,undefined -fno-omit-frame-pointer \
         "$dir/leak_suppressions.cpp" "$dir/sanitizer_options.cpp" -o "$dir/leaks"
     code=0

@@ -5,12 +5,12 @@
 // the environment (ASAN_OPTIONS and the like) still overrides them.  Each
 // is weak, so that a test program may set its own (test_bitmap does).
 
+#include "sanitizer_options.h"
+
 #define QELT_SANITIZER_HOOK extern "C" [[gnu::weak]] const char*
 
 #if defined(__SANITIZE_ADDRESS__)
-// Leaks are looked for at exit; an error ends the program with its report
-// rather than a core dump.
-QELT_SANITIZER_HOOK __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
+QELT_SANITIZER_HOOK __asan_default_options() { return QELT_ASAN_OPTIONS; }
 
 QELT_SANITIZER_HOOK __lsan_default_options() { return "print_suppressions=0"; }
 

@@ -7,12 +7,13 @@
 
 #include "bitmap.h"
 #include "gl_test.h"
+#include "sanitizer_options.h"
 #include "support.h"
 #include "texture.h"
 
 // Memory that cannot be had comes back as null under AddressSanitizer too,
-// as it does from the C library.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+// as it does from the C library; the build's own settings hold beside it.
+extern "C" const char* __asan_default_options() { return QELT_ASAN_OPTIONS ":allocator_may_return_null=1"; }
 
 namespace {
 
