@@ -22,7 +22,7 @@ release_build=${QELT_RELEASE_BUILD:-build/release}
 
 source scripts/stages.sh   # stage, not_run, ctest_stage and the failures
 
-stage "packages" scripts/deps.sh
+stage "packages" scripts/deps.sh --tests
 # Only for bench_z80ex: without it that benchmark is not built.
 stage "optional packages" scripts/deps.sh --optional libz80ex-dev
 

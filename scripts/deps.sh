@@ -1,21 +1,32 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when any is missing.
-#   scripts/deps.sh                       what building, running and testing need
+#   scripts/deps.sh                       what building and running the game need (./run.sh)
+#   scripts/deps.sh --tests               those, and what the tests and benchmarks need (./test.sh)
 #   scripts/deps.sh --optional PKG...     these too, where the package archive has them:
 #                                         one that cannot be installed is named, and the
 #                                         exit code is still 0 (what needs it is skipped)
 set -euo pipefail
 
+# The compiler and build tools, the libraries the game links, and Mesa's
+# drivers, through which it draws where the desktop brings no others.
 packages=(
   build-essential cmake pkg-config g++
   libsdl2-dev libx11-dev libx11-xcb-dev libxcb1-dev libglew-dev libgl-dev
+  libgl1-mesa-dri
+)
+# The test and benchmark libraries, the virtual X server the tests run
+# under with its keys and screenshots, and the filesystem images of the
+# save's tests.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri xdotool
+  xvfb xauth xdotool
   x11-apps imagemagick
   e2fsprogs
 )
 optional=false
-if [ "${1:-}" = --optional ]; then
+if [ "${1:-}" = --tests ]; then
+  packages+=("${test_packages[@]}")
+elif [ "${1:-}" = --optional ]; then
   optional=true
   shift
   packages=("$@")
