@@ -36,8 +36,6 @@ pf_WaveHdr g_hdr;
     bytes = nullptr;  // no copy of the pointer is left for the check to find
 }
 
-[[gnu::noinline]] void leak_OnMainThread() { leak_Bytes(77); }
-
 [[gnu::noinline]] void leak_OnAudioThread(pf_WaveOut* dev, pf_WaveHdr* hdr) {
     if (!g_leakedOnAudio.load()) {
         leak_Bytes(91);
@@ -108,7 +106,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leak_check: the audio completion never ran\n");
         return 2;
     }
-    leak_OnMainThread();
+    leak_Bytes(77);
     pf_gl_DeleteContext(ctx);
     pf_window_Destroy(win);
     std::puts("leak_check: both blocks leaked");

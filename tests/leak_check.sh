@@ -17,6 +17,9 @@ tmp=$(mktemp -d /tmp/qelt-leak-check-XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 runs=${QELT_LEAK_RUNS:-3}
 
+# A block's report in the output: its stack down to the blank line after it.
+leak_stack() { sed -n "/^Direct leak of $1 byte(s) in 1 object(s)/,/^\$/p" "$tmp/out"; }
+
 bad=0
 for run in $(seq "$runs"); do
     code=0
@@ -26,10 +29,9 @@ for run in $(seq "$runs"); do
     [ "$code" = 1 ] || problems+=("exit code $code, not 1")
     grep -q "LeakSanitizer has encountered a fatal error" "$tmp/out" && problems+=("the leak check died")
     grep -q "ERROR: LeakSanitizer: detected memory leaks" "$tmp/out" || problems+=("no leak report")
-    grep -q "^Direct leak of 77 byte(s) in 1 object(s)" "$tmp/out" || problems+=("no report of the main thread's 77 bytes")
-    grep -q "^Direct leak of 91 byte(s) in 1 object(s)" "$tmp/out" || problems+=("no report of the audio thread's 91 bytes")
-    grep -q "leak_OnMainThread" "$tmp/out" || problems+=("no stack through leak_OnMainThread")
-    grep -q "leak_OnAudioThread" "$tmp/out" || problems+=("no stack through leak_OnAudioThread")
+    leak_stack 77 | grep -q " in main " || problems+=("no report of the main thread's 77 bytes from main")
+    leak_stack 91 | grep -q " in leak_OnAudioThread " ||
+        problems+=("no report of the audio thread's 91 bytes from leak_OnAudioThread")
     grep -q "SUMMARY: AddressSanitizer: 168 byte(s) leaked in 2 allocation(s)" "$tmp/out" ||
         problems+=("the report holds more than the two blocks: $(grep -m 1 SUMMARY "$tmp/out" || echo 'no summary')")
     if [ ${#problems[@]} = 0 ]; then
