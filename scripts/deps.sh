@@ -38,9 +38,21 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+  # Without sudo only root can install them: say which, and how.
+  if ! command -v sudo >/dev/null 2>&1; then
+    if $optional; then
+      echo "Not installed: ${missing[*]} (no sudo to install them; what needs them is skipped)"
+      exit 0
+    fi
+    echo "error: these Debian packages are missing: ${missing[*]}" >&2
+    echo "error: sudo is not installed; as root, run: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 if ! $optional; then
   $sudo apt-get update -qq
