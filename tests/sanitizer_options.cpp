@@ -21,7 +21,9 @@ QELT_SANITIZER_HOOK __lsan_default_options() { return "print_suppressions=0"; }
 // own file, anchored at the end of its path: no folder's name, and so no
 // checkout's, can match one.  SDL has none: it calls our code on its
 // threads (the audio callback, the event watch), and a pattern for it
-// would hide a leak of ours there.
+// would hide a leak of ours there.  Under the tests' virtual display (Mesa's
+// software driver on GLX) only D-Bus's blocks are left at exit; the others
+// stand for the drivers and the EGL of a real display.
 QELT_SANITIZER_HOOK __lsan_default_suppressions() {
     return "leak:/libGLX_mesa.so.0$\n"
            "leak:/libGLX.so.0$\n"
