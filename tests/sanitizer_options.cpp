@@ -23,7 +23,8 @@ QELT_SANITIZER_HOOK __lsan_default_options() { return "print_suppressions=0"; }
 // threads (the audio callback, the event watch), and a pattern for it
 // would hide a leak of ours there.  Under the tests' virtual display (Mesa's
 // software driver on GLX) only D-Bus's blocks are left at exit; the others
-// stand for the drivers and the EGL of a real display.
+// are kept for what the tests never load with the check on: another
+// display's drivers, and EGL.
 QELT_SANITIZER_HOOK __lsan_default_suppressions() {
     return "leak:/libGLX_mesa.so.0$\n"
            "leak:/libGLX.so.0$\n"
