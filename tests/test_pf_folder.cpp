@@ -44,8 +44,8 @@ constexpr const char* kWarning =
 
 // How a probe is started.
 enum Start {
-    kByPath,             // execve of a path
-    kFromMemory,         // fexecve of a copy in a memory file closed on exec
+    kByPath,               // execve of a path
+    kFromMemory,           // fexecve of a copy in a memory file closed on exec
     kFromMemoryInherited,  // the same, the memory file's descriptor left open to the program
 };
 
@@ -134,18 +134,22 @@ TEST_F(PfFolderTest, TheProgramFindsItsFolderHoweverItIsStarted) {
         std::string link;  // standing for /proc/self/exe
         bool found;        // the program's folder, or the warning and cwd
     };
+    const std::string relative = selfDir.substr(Folder(selfDir).size() + 1) + "/" + selfName;
+    const std::string first = here + "/a/first", dotSlash = "./" + selfName, climb = up + self;
+    // Each by the name a shell gives it, the path it executes, but where a
+    // false name is the case.
     const Case cases[] = {
         {"by its path", kByPath, here, self, self, proc, true},
         {"by its path, /proc hidden", kByPath, here, self, self, hidden, true},
-        {"by a path relative to the folder started from, /proc hidden", kByPath, Folder(selfDir),
-         selfDir.substr(Folder(selfDir).size() + 1) + "/" + selfName, selfName, hidden, true},
-        {"by a relative path up to the root and down, /proc hidden", kByPath, here + "/a", up + self, selfName,
-         hidden, true},
-        {"from its own folder by ./name, /proc hidden", kByPath, selfDir, "./" + selfName, selfName, hidden, true},
-        {"through a chain of links", kByPath, here, here + "/a/first", "first", proc, true},
-        {"through a chain of links, /proc hidden", kByPath, here, here + "/a/first", "first", hidden, true},
-        {"through a chain of links by a relative path, /proc hidden", kByPath, here, "a/first", "first", hidden,
+        {"by a path relative to the folder started from, /proc hidden", kByPath, Folder(selfDir), relative,
+         relative, hidden, true},
+        {"by a relative path up to the root and down, /proc hidden", kByPath, here + "/a", climb, climb, hidden,
          true},
+        {"from its own folder by ./name, /proc hidden", kByPath, selfDir, dotSlash, dotSlash, hidden, true},
+        {"through a chain of links", kByPath, here, first, first, proc, true},
+        {"through a chain of links, /proc hidden", kByPath, here, first, first, hidden, true},
+        {"through a chain of links by a relative path, /proc hidden", kByPath, here, "a/first", "a/first",
+         hidden, true},
         {"by the false name ls, /proc hidden", kByPath, here, self, "ls", hidden, true},
         {"by the false path /bin/sh, /proc hidden", kByPath, here, self, "/bin/sh", hidden, true},
         {"from a memory file", kFromMemory, here, "", selfName, proc, false},
