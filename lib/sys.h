@@ -54,3 +54,11 @@ public:
 
 // The one framework object, built from "env.ini" before main runs.
 extern Sys sys;
+
+// The program's own step of the start-up, for a program that has one (the
+// game goes to its own folder: main.cpp).  Run once, before any static
+// object of the program is built, after the framework's first steps: the
+// standard streams made whole, standard output line-buffered, the signal
+// handlers (see sys_global.cpp).  A program that does not define it has no
+// such step.
+void sys_ProgramBegin();

@@ -1,8 +1,10 @@
 # The program reads every file from the folder its executable is in,
 # whatever folder it is started from: by its path from another folder,
 # through a symbolic link from a third, and, where /proc is hidden, found
-# from the name it was started by (a path, or a bare name in PATH).  Each
-# start shows the title picture, with no file missing.  Standard output
+# from the path the system executed (by a path, by a name in PATH, by a
+# relative path under a false name).  Each start shows the title picture,
+# with no file missing.  Started from a file in memory, which is in no
+# folder, it says so and reads its files from the current folder.  Standard output
 # reaches a file line by line: the version lines are there while the title
 # shows.  A start that cannot play says why and exits with code 1: a
 # memory image that cannot be loaded whole (missing, empty, too large, not
@@ -11,23 +13,26 @@
 # one of the game's rules still plays, with its warning.
 source "$(dirname "$0")/e2e.sh"
 
-# The run directory's own files, none missing, and no word of the folder.
+# The run directory's own files, none missing, and no word of the folder
+# on standard error but the line $2 (by default none).
 files_found() {
-    local what=$1
+    local what=$1 said
     if grep -q "File error\|error Can not found" "$E2E_TMP/stdout"; then
         fail "$what: a file is missing: $(grep -m 1 "File error\|error Can not found" "$E2E_TMP/stdout")"
     fi
-    if grep -q "own folder" "$E2E_TMP/stderr"; then fail "$what: $(grep -m 1 "own folder" "$E2E_TMP/stderr")"; fi
+    said=$(grep "own folder" "$E2E_TMP/stderr" || true)
+    [ "$said" = "${2:-}" ] || fail "$what: standard error says '$said'"
 }
 
 # Starts the program $2 with the working directory $1 (E2E_ENV as set),
-# waits for the title picture, ends the program by Escape; $3 names the case.
+# waits for the title picture, ends the program by Escape; $3 names the
+# case, $4 the line on the folder standard error must hold (by default none).
 plays_from() {
     local cwd=$1 program=$2 what=$3
     e2e_start "$cwd" "$program"
     id=$(e2e_window 40) || fail "$what: no window"
     e2e_until "$E2E_HANG_LIMIT" shows_picture || fail "$what: the title does not show its picture"
-    files_found "$what"
+    files_found "$what" "${4:-}"
     e2e_keys "$id" Escape
     e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$what: Escape did not end it"
     [ "$E2E_CODE" = 0 ] || fail "$what: exit code $E2E_CODE"
@@ -43,19 +48,26 @@ own_folder() {
     ln -sf "$E2E_RUN_DIR/qelt" "$links/game"
     plays_from "$elsewhere" "$E2E_RUN_DIR/qelt" "$build, by its path from another folder"
     plays_from "$elsewhere" "$links/game" "$build, through a symbolic link from a third folder"
+    # From a file in memory, in a folder that holds the files.
+    local here="$E2E_TMP/$2-memory"
+    e2e_run_copy "$here"
+    printf '#!/bin/bash\nexec %q %q qelt\n' "$E2E_HELPERS/e2e_from_memory" "$E2E_RUN_DIR/qelt" >"$links/from-memory"
+    chmod +x "$links/from-memory"
+    plays_from "$here" "$links/from-memory" "$build, from a file in memory, in a folder with the files" \
+        "warning: the program's own folder cannot be found: its files are read from the current folder"
     rm -rf "$E2E_TMP/picture.ppm"
 }
 e2e_both_builds own_folder 0
 
 # The shipped build where /proc cannot tell the program's file (an empty
-# file system over it, in a mount namespace of the case's own): the name
-# it was started by tells.  (The sanitizers need /proc themselves.)
+# file system over it, in a mount namespace of the case's own): the path
+# the system executed tells.  (The sanitizers need /proc themselves.)
 E2E_RUN_DIR=$(cd "$E2E_SHIPPED_ARG" && pwd)
-# A starter that runs the program by the name $2 (with PATH $3) with /proc
-# hidden, in the same process; written to $1.
+# A starter that runs the program $2 (with PATH $3) by the name $4 (by
+# default $2) with /proc hidden, in the same process; written to $1.
 no_proc_starter() {
-    printf '#!/bin/bash\nPATH=%q exec unshare -m bash -c %q _ %q\n' "$3" \
-        'mount -t tmpfs none /proc && exec "$@"' "$2" >"$1"
+    printf '#!/bin/bash\nPATH=%q exec unshare -m bash -c %q %q %q\n' "$3" \
+        'mount -t tmpfs none /proc && exec -a "$0" "$@"' "${4:-$2}" "$2" >"$1"
     chmod +x "$1"
 }
 no_proc_starter "$E2E_TMP/no-proc-true" true "$PATH"
@@ -65,6 +77,9 @@ if [ "$(id -u)" = 0 ] && "$E2E_TMP/no-proc-true" 2>/dev/null; then
     plays_from "$elsewhere" "$E2E_TMP/no-proc-path" "shipped, /proc hidden, by its path from another folder"
     no_proc_starter "$E2E_TMP/no-proc-name" qelt "$E2E_RUN_DIR:$PATH"
     plays_from "$elsewhere" "$E2E_TMP/no-proc-name" "shipped, /proc hidden, by its name in PATH"
+    # ls is in PATH: the name would lead to its folder.
+    no_proc_starter "$E2E_TMP/no-proc-false" "$(realpath --relative-to="$elsewhere" "$E2E_RUN_DIR/qelt")" "$PATH" ls
+    plays_from "$elsewhere" "$E2E_TMP/no-proc-false" "shipped, /proc hidden, by a relative path as ls"
 else
     echo "shipped, /proc hidden: not run (it needs root and a mount namespace of its own)"
 fi

@@ -9,7 +9,8 @@
 // stops the process when it cannot open its window (no display, a server
 // that turns the connection away).  So the first handler
 // is registered by a pre-initialisation function, which the loader runs
-// before any static initialiser of the program.
+// before any static initialiser of the program.  Its place beside the
+// framework's own (sys_Begin) does not matter: that one ends no process.
 //
 // --whole_suite: the run stands for a whole test suite, as ctest runs each
 // suite of a program that could not list its tests (tests/gtest_list.cmake).
