@@ -42,7 +42,7 @@ enum class LoadFault {
     NOT_REGULAR,  // a directory, a named pipe, a device...
     UNREADABLE,   // it cannot be opened in the load's mode, or a read of it fails
     NO_SIZE,      // opened, but seeking to its end gives no size
-    TOO_LARGE,    // not smaller than the buffer (or than an int length holds)
+    TOO_LARGE,    // not smaller than the buffer, or larger than an int length holds
     NO_MEMORY,    // no memory to read it into
     SHORT,        // it ends before the size it gave
     PAST_SIZE,    // it reads on past the size it gave (a /proc file of size 0)

@@ -159,10 +159,10 @@ TEST_F(FileTest, FilesWithoutAUsableSizeFailTheLoads) {
     using File::LoadFault;
     struct Case { std::string path; std::string out; LoadFault fault; };
     const Case cases[] = {
-        {sub, "File error [" + sub + "]\n", LoadFault::NOT_REGULAR},  // not opened for update
+        {sub, "File error [" + sub + "]\n", LoadFault::NOT_REGULAR},
         {fifo, "File error [" + fifo + "]\n", LoadFault::NOT_REGULAR},
         {null, "File error [" + null + "]\n", LoadFault::NOT_REGULAR},
-        {big, "", LoadFault::TOO_LARGE},  // too large for the buffer; for an int, said
+        {big, "", LoadFault::TOO_LARGE},  // too large: for the buffer without a word, for an int with one
     };
     for (const Case& c : cases) {
         char* p = nullptr;

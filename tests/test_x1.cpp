@@ -536,9 +536,9 @@ TEST_F(ImageTest, ImageJustBelowTheRoomLoadsWhole) {
     EXPECT_EQ(tblAdr[0], 0);
 }
 
-// The test program's allocations go through here (it is linked so): the
-// next one of g_failAllocationOf bytes fails, as it would with no memory
-// left.
+// The allocations of the code linked into this program, the loads'
+// among them, go through here (it is linked with --wrap=malloc): the next
+// one of g_failAllocationOf bytes fails, as it would with no memory left.
 size_t g_failAllocationOf;
 
 }  // namespace
