@@ -26,11 +26,12 @@ constexpr const char* JINGLE_GAME_OVER =
 
 bool main_Active() { return sys.win.FlgActive; }
 
-// Says, in one line on standard error, why the memory image did not load.
-void main_ImageError(X1_IMAGE image) {
+// Says, in one line on standard error, why the memory image cannot be
+// played: the words follow its full name.
+void main_ImageError(const char* words, const char* detail = "") {
     char here[PATH_MAX];
     std::string name = getcwd(here, sizeof here) ? std::string(here) + "/qelt.bin" : "qelt.bin";
-    std::fprintf(stderr, "error: the memory image %s %s\n", name.c_str(), x1_ImageFault(image));
+    std::fprintf(stderr, "error: the memory image %s %s%s\n", name.c_str(), words, detail);
 }
 
 }  // namespace
@@ -50,14 +51,20 @@ void sys_ProgramBegin() {
 int main() {
     host_WireGame();
     sys.joy0.SetThreshold(0.4f);
-    // Without its memory image the game would play on memory that holds no
+    // Without its memory image, or with one that breaks a rule the game's
+    // table readers rely on, the game would play on tables that hold no
     // game: the start stops here, before the title.
-    X1_IMAGE image = InitX1();
+    int len = 0;
+    X1_IMAGE image = InitX1(&len);
     if (image != X1_IMAGE_LOADED) {
-        main_ImageError(image);
+        main_ImageError(x1_ImageFault(image));
         return 1;
     }
-    world_WarnLoadedImage("qelt.bin");
+    WORLD_CHECK check = world_CheckImage(&MEM[IMG_BASE], len);
+    if (check.rule != RULE_OK) {
+        main_ImageError("cannot be played: ", check.msg);
+        return 1;
+    }
     PutTitle();
     while (main_Active()) {
         sys.sound.mml_play(TUNE_START);

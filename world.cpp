@@ -1,15 +1,11 @@
 // Validation of the memory image: the rules the game's table readers rely
 // on, shared by the image tool (which refuses to write a bad image) and the
-// start-up (which warns about one and runs on).
+// start-up (which refuses to play one).
 #include "world.h"
-
-#include <sys/stat.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
-
-#include "x1.h"
 
 namespace {
 
@@ -240,16 +236,4 @@ WORLD_CHECK world_CheckImage(const unsigned char* img, long len) {
     ok.rule = RULE_OK;
     ok.msg[0] = 0;
     return ok;
-}
-
-void world_WarnLoadedImage(const char* fname) {
-    // Only a regular file has a size to check, and its size is read without
-    // opening it: a named pipe would block the open, a directory has no
-    // size.  For anything else the loader's own refusal stands.
-    struct stat st;
-    if (stat(fname, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    long len = long(st.st_size);
-    // A file too big for the room was not loaded; the check stops at its size.
-    WORLD_CHECK r = world_CheckImage(len < IMG_ROOM ? &MEM[IMG_BASE] : nullptr, len);
-    if (r.rule != RULE_OK) std::fprintf(stderr, "warning: %s: %s\n", fname, r.msg);
 }

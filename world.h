@@ -431,8 +431,3 @@ long world_DecodeRuns(const unsigned char* img, long len, unsigned char* cells);
 // out: the run count at out[0..1] and the lengths after it.  Returns the
 // number of bytes written, or -1 when they do not fit in cap.
 long world_EncodeRuns(const unsigned char* cells, unsigned char* out, long cap);
-
-// Start-up check of the image just loaded into MEM 0xC000 from fname:
-// prints one warning line on standard error when it breaks a rule.  Quiet
-// when the file is missing (the loader has said so already).
-void world_WarnLoadedImage(const char* fname);

@@ -1,11 +1,8 @@
 #include "x1.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "file.h"
 
@@ -98,24 +95,30 @@ namespace {
 constexpr const char* kImageName = "qelt.bin";
 constexpr int kImageRoom = 0x4000;  // from 0xC000 to the end of MEM
 
-// Loads the image, and tells a failure's cause from the file as it now is.
-X1_IMAGE x1_LoadImage() {
-    int len = 0;
+// Loads the image into its room, its length into *pLen; the cause of a
+// failure is the one the load met.
+X1_IMAGE x1_LoadImage(int* pLen) {
+    File::LoadFault fault = File::LoadFault::NONE;
     // Read only: the image is never written back, and may be read-only.
-    if (File::file_LoadReadOnly(kImageName, reinterpret_cast<char*>(&MEM[0xC000]), kImageRoom, &len))
-        return len > 0 ? X1_IMAGE_LOADED : X1_IMAGE_EMPTY;
-    struct stat st;
-    if (stat(kImageName, &st) != 0) return errno == ENOENT ? X1_IMAGE_MISSING : X1_IMAGE_UNREADABLE;
-    if (!S_ISREG(st.st_mode)) return X1_IMAGE_NOT_REGULAR;
-    // Only an image strictly smaller than the room loads.
-    if (st.st_size >= kImageRoom) return X1_IMAGE_TOO_LARGE;
-    if (access(kImageName, R_OK) != 0) return X1_IMAGE_UNREADABLE;
-    return X1_IMAGE_SHORT;
+    if (File::file_LoadReadOnly(kImageName, reinterpret_cast<char*>(&MEM[0xC000]), kImageRoom, pLen, &fault))
+        return *pLen > 0 ? X1_IMAGE_LOADED : X1_IMAGE_EMPTY;
+    switch (fault) {
+        case File::LoadFault::NONE: break;
+        case File::LoadFault::MISSING: return X1_IMAGE_MISSING;
+        case File::LoadFault::NOT_REGULAR: return X1_IMAGE_NOT_REGULAR;
+        case File::LoadFault::UNREADABLE: return X1_IMAGE_UNREADABLE;
+        case File::LoadFault::NO_SIZE: return X1_IMAGE_NO_SIZE;
+        case File::LoadFault::TOO_LARGE: return X1_IMAGE_TOO_LARGE;
+        case File::LoadFault::NO_MEMORY: return X1_IMAGE_NO_MEMORY;
+        case File::LoadFault::SHORT: return X1_IMAGE_SHORT;
+        case File::LoadFault::PAST_SIZE: return X1_IMAGE_PAST_SIZE;
+    }
+    return X1_IMAGE_UNREADABLE;
 }
 
 }  // namespace
 
-X1_IMAGE InitX1() {
+X1_IMAGE InitX1(int* pLen) {
     std::memset(IO, 0, sizeof IO);
     std::memset(MEM, 0, sizeof MEM);
     std::memset(tblAdr, 0, sizeof tblAdr);
@@ -128,7 +131,10 @@ X1_IMAGE InitX1() {
     SP = tblSP;
     std::memset(reg, 0, sizeof reg);
     F = (unsigned char)(F & ~(FLAG_Z | FLAG_C));
-    return x1_LoadImage();
+    int len = 0;
+    X1_IMAGE image = x1_LoadImage(&len);
+    if (pLen) *pLen = len;
+    return image;
 }
 
 const char* x1_ImageFault(X1_IMAGE image) {
@@ -140,6 +146,9 @@ const char* x1_ImageFault(X1_IMAGE image) {
         case X1_IMAGE_NOT_REGULAR: return "is not a regular file";
         case X1_IMAGE_UNREADABLE: return "cannot be read";
         case X1_IMAGE_SHORT: return "came up short: fewer bytes could be read than its size";
+        case X1_IMAGE_NO_SIZE: return "has no size: seeking to its end fails";
+        case X1_IMAGE_NO_MEMORY: return "cannot be read: no memory is left for it";
+        case X1_IMAGE_PAST_SIZE: return "reads on past the size it gives";
     }
     return "cannot be loaded";
 }

@@ -232,13 +232,17 @@ enum X1_IMAGE {
     X1_IMAGE_EMPTY,        // a file of no bytes: no game tables
     X1_IMAGE_TOO_LARGE,    // 0x4000 bytes or more: no room at 0xC000
     X1_IMAGE_NOT_REGULAR,  // a directory, a named pipe, a device...
-    X1_IMAGE_UNREADABLE,   // the user may not read it, or it cannot be looked at
+    X1_IMAGE_UNREADABLE,   // the user may not read it, or a read of it fails
     X1_IMAGE_SHORT,        // fewer bytes came than its size
+    X1_IMAGE_NO_SIZE,      // seeking to its end gives no size
+    X1_IMAGE_NO_MEMORY,    // no memory to read it
+    X1_IMAGE_PAST_SIZE,    // more bytes came than its size (a /proc file)
 };
 
 // Clears memory, I/O space, tables and registers and loads qelt.bin at
-// 0xC000; an image that is not loaded whole leaves that memory zero.
-X1_IMAGE InitX1();
+// 0xC000; an image that is not loaded whole leaves that memory zero.  The
+// loaded length goes to *pLen where it is given (0 when none loaded).
+X1_IMAGE InitX1(int* pLen = nullptr);
 // The words that say what is wrong with an image not loaded ("is missing").
 const char* x1_ImageFault(X1_IMAGE image);
 

@@ -35,17 +35,36 @@ FILE* file_OpenRegular(const char* fname, const char* mode);
 // and a failed sync of the directory once the new file is in place.
 bool file_Save(const char* fname, char* pBuf, int lenBuf);
 
+// Why a load failed, as the load itself met it.
+enum class LoadFault {
+    NONE,         // loaded whole
+    MISSING,      // no such file (a link to nothing among them)
+    NOT_REGULAR,  // a directory, a named pipe, a device...
+    UNREADABLE,   // it cannot be opened in the load's mode, or a read of it fails
+    NO_SIZE,      // opened, but seeking to its end gives no size
+    TOO_LARGE,    // not smaller than the buffer, or larger than an int length holds
+    NO_MEMORY,    // no memory to read it into
+    SHORT,        // it ends before the size it gave
+    PAST_SIZE,    // it reads on past the size it gave (a /proc file of size 0)
+};
+
 // Reads a file strictly smaller than lenBuf into pBuf; its size goes to
-// *pLen.  A read that comes up short of the file's size fails, with the
-// "File error" line.  On failure *pLen and the buffer are untouched.  file_Load opens
-// for update ("rb+"), so a file that could not be written back is refused;
-// file_LoadReadOnly only reads ("rb").
-bool file_Load(const char* fname, char* pBuf, int lenBuf, int* pLen);
-bool file_LoadReadOnly(const char* fname, char* pBuf, int lenBuf, int* pLen);
+// *pLen.  The file must end where its size said: a read that comes up
+// short of that size, or that goes on past it, fails, with the "File
+// error" line; so does a read that fails.  A file too large for the buffer
+// is refused without it, and so is one there is no memory to read.  On
+// failure *pLen and the buffer are untouched.  Where fault is given, it
+// is told why (NONE on success).  file_Load opens for update ("rb+"), so a
+// file that could not be written back is refused; file_LoadReadOnly only
+// reads ("rb").
+bool file_Load(const char* fname, char* pBuf, int lenBuf, int* pLen, LoadFault* fault = nullptr);
+bool file_LoadReadOnly(const char* fname, char* pBuf, int lenBuf, int* pLen, LoadFault* fault = nullptr);
 
 // Reads a whole file into a new malloc'd buffer ("rb"), at least one byte
-// long even for an empty file; the caller frees it.  A short read fails
-// as above.  On failure the outputs are untouched.
-bool file_malloc_Load(const char* fname, char** ppBuf, int* pLen);
+// long even for an empty file; the caller frees it.  A file that does not
+// read as its size, or whose size an int cannot hold, fails as above, with
+// the "File error" line; no memory for it fails without one.  On failure
+// the outputs are untouched; fault as above.
+bool file_malloc_Load(const char* fname, char** ppBuf, int* pLen, LoadFault* fault = nullptr);
 
 }  // namespace File

@@ -8,9 +8,9 @@
 # reaches a file line by line: the version lines are there while the title
 # shows.  A start that cannot play says why and exits with code 1: a
 # memory image that cannot be loaded whole (missing, empty, too large, not
-# a regular file, read short) in one line on standard error before the
-# title, and a window too large for the system.  An image that only breaks
-# one of the game's rules still plays, with its warning.
+# a regular file, read short, read on past its size) or that breaks one of
+# the game's rules, in one line on standard error before the title, and a
+# window too large for the system.
 source "$(dirname "$0")/e2e.sh"
 
 # The run directory's own files, none missing, and no word of the folder
@@ -101,11 +101,12 @@ echo "output to a file: the version lines were there while the title showed"
 
 # --- Starts that cannot play ---------------------------------------------
 # The memory image $3 (a function that makes qelt.bin in the folder $1)
-# in a run directory of the build $2: the start says, as the last line of
-# standard error, that the image ($4: the words) cannot be loaded, and
-# stops with exit code 1 without the title or the farewell.
+# in a run directory of the build $2: the start says, in one line of
+# standard error that names the image (its last line), that the image ($4:
+# the words, a pattern) cannot be loaded or played, and stops with exit
+# code 1 without the title or the farewell.
 image_stops() {
-    local dir=$1 make=$2 words=$3 what="$build, an image that $4" t0
+    local dir=$1 make=$2 words=$3 what="$build, an image that $4" t0 last
     mkdir -p "$dir"
     "$make" "$dir/qelt.bin"
     e2e_run_copy "$dir" qelt.bin
@@ -113,10 +114,14 @@ image_stops() {
     e2e_start "$dir"
     e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$what: still running"
     [ "$E2E_CODE" = 1 ] || fail "$what: exit code $E2E_CODE"
-    [ "$(tail -n 1 "$E2E_TMP/stderr")" = "error: the memory image $dir/qelt.bin $words" ] ||
-        fail "$what: the last line of standard error is '$(tail -n 1 "$E2E_TMP/stderr")'"
+    last=$(tail -n 1 "$E2E_TMP/stderr")
+    # shellcheck disable=SC2053  # the words are a pattern
+    [[ $last == "error: the memory image $dir/qelt.bin "$words ]] ||
+        fail "$what: the last line of standard error is '$last'"
+    [ "$(grep -c "qelt\.bin" "$E2E_TMP/stderr")" = 1 ] ||
+        fail "$what: more than one line names the image: $(grep "qelt\.bin" "$E2E_TMP/stderr" | tr '\n' '|')"
     if grep -q "qelt-title.bmp\|See you again!" "$E2E_TMP/stdout"; then fail "$what: it went on"; fi
-    echo "$what: stopped in $(e2e_since "$t0") s: $(tail -n 1 "$E2E_TMP/stderr")"
+    echo "$what: stopped in $(e2e_since "$t0") s: $last"
 }
 no_image() { :; }
 empty_image() { : >"$1"; }
@@ -125,10 +130,19 @@ huge_image() { head -c 1000000 /dev/zero >"$1"; }
 pipe_image() { mkfifo "$1"; }
 folder_image() { mkdir "$1"; }
 short_image() { ln -s /sys/devices/system/cpu/online "$1"; }
+status_image() { ln -s /proc/self/status "$1"; }
+# Damaged copies of the build's own image, and the 100 zero bytes that
+# once played with a warning.
+byte_image() { head -c 1 "$E2E_RUN_DIR/qelt.bin" >"$1"; }
+cut_image() { head -c -1 "$E2E_RUN_DIR/qelt.bin" >"$1"; }
+random_image() { head -c "$(stat -L -c %s "$E2E_RUN_DIR/qelt.bin")" /dev/urandom >"$1"; }
+zero_image() { head -c "$(stat -L -c %s "$E2E_RUN_DIR/qelt.bin")" /dev/zero >"$1"; }
+hundred_image() { head -c 100 /dev/zero >"$1"; }
 images() {
     E2E_RUN_DIR=$1
     build=$2
-    local d="$E2E_TMP/$build-image"
+    local d="$E2E_TMP/$build-image" size
+    size=$(stat -L -c %s "$E2E_RUN_DIR/qelt.bin") || fail "$build: no image in $E2E_RUN_DIR"
     image_stops "$d-missing" no_image "is missing" "is missing"
     image_stops "$d-empty" empty_image "is empty" "is empty"
     image_stops "$d-full" full_image "is too large: it must be smaller than 16384 bytes" "fills the whole room"
@@ -140,21 +154,17 @@ images() {
     else
         echo "$build, an image that reads short: not run (no /sys/devices/system/cpu/online)"
     fi
-    # An image of the right size whose tables break a rule of the game
-    # still plays: the warning, then the title.
-    local odd="$d-odd"
-    mkdir -p "$odd"
-    head -c 100 /dev/zero >"$odd/qelt.bin"
-    e2e_run_copy "$odd"
-    e2e_start "$odd"
-    id=$(e2e_window 40) || fail "$build, an image that breaks a rule: no window"
-    e2e_until "$E2E_HANG_LIMIT" shows_picture || fail "$build, an image that breaks a rule: no title"
-    grep -q "^warning: qelt.bin: " "$E2E_TMP/stderr" || fail "$build, an image that breaks a rule: no warning"
-    e2e_keys "$id" Escape
-    e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$build, an image that breaks a rule: Escape did not end it"
-    [ "$E2E_CODE" = 0 ] || fail "$build, an image that breaks a rule: exit code $E2E_CODE"
-    echo "$build, an image that breaks a rule: $(grep -m 1 '^warning: qelt.bin: ' "$E2E_TMP/stderr"), then the title"
-    rm -rf "$E2E_TMP/picture.ppm"
+    image_stops "$d-status" status_image "reads on past the size it gives" "is a link to /proc/self/status"
+    # Images whose bytes break a rule of the game's: the rule is named.
+    local rule="cannot be played: "
+    image_stops "$d-byte" byte_image "${rule}image of 1 bytes ends before the run lengths at offset 0x1102" \
+        "is a byte of the real one"
+    image_stops "$d-cut" cut_image "${rule}* runs do not fit in an image of $((size - 1)) bytes" \
+        "is the real one less its last byte"
+    image_stops "$d-random" random_image "${rule}?*" "is random bytes of the real one's size"
+    image_stops "$d-zero" zero_image "${rule}run count is 0" "is zeros of the real one's size"
+    image_stops "$d-hundred" hundred_image "${rule}image of 100 bytes ends before the run lengths at offset 0x1102" \
+        "is 100 zero bytes"
 }
 e2e_both_builds images 0
 

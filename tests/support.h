@@ -1,16 +1,23 @@
 // Helpers shared by the tests: a cleared machine, a child process whose
-// exit code and standard output are collected, and a fixture that runs a
-// test inside a fresh temporary directory.
+// exit code and standard output are collected, a fault of the kernel's on
+// the next file a child opens, and a fixture that runs a test inside a
+// fresh temporary directory.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,6 +85,43 @@ inline Outcome InChild(const std::function<void()>& fn) {
 inline bool AsAnotherUser() {
     if (geteuid() != 0) return true;
     return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 && geteuid() == 65534;
+}
+
+// The architecture whose system calls the filter of FailOnNextFile knows.
+#if defined(__x86_64__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_AARCH64;
+#elif defined(__i386__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_I386;
+#else
+constexpr unsigned kAuditArch = 0;  // a system call filter not known here
+#endif
+
+// For a child process: every system call nr on the next file it opens
+// (the lowest descriptor free now) is answered by the kernel, without
+// being made, with the error err, or with 0 for err 0 (a read that finds
+// the end at once).  The file is a real one, opened in whatever mode its
+// opener asks; only that call on it fails.  False when the filter cannot
+// be set.
+inline bool FailOnNextFile(int nr, int err) {
+    int fd = kAuditArch ? open("/dev/null", O_RDONLY) : -1;
+    if (fd < 0) return false;
+    close(fd);
+    // The descriptor, the first argument, in the low half of its 64 bits.
+    constexpr unsigned low = offsetof(seccomp_data, args[0]) + (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0);
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 0, 5),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(nr), 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, low),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(fd), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (unsigned(err) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog prog = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
 }
 
 // Runs each test in a temporary directory of its own, removed afterwards.

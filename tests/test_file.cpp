@@ -156,68 +156,104 @@ TEST_F(FileTest, FilesWithoutAUsableSizeFailTheLoads) {
     ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
 
     const std::string null = "/dev/null";
-    for (const std::string& path : {sub, fifo, null, big}) {
+    using File::LoadFault;
+    struct Case { std::string path; std::string out; LoadFault fault; };
+    const Case cases[] = {
+        {sub, "File error [" + sub + "]\n", LoadFault::NOT_REGULAR},
+        {fifo, "File error [" + fifo + "]\n", LoadFault::NOT_REGULAR},
+        {null, "File error [" + null + "]\n", LoadFault::NOT_REGULAR},
+        {big, "", LoadFault::TOO_LARGE},  // too large: for the buffer without a word, for an int with one
+    };
+    for (const Case& c : cases) {
         char* p = nullptr;
         int len = 5;
+        LoadFault fault = LoadFault::NONE;
         ::testing::internal::CaptureStdout();
-        EXPECT_FALSE(File::file_malloc_Load(path.c_str(), &p, &len)) << path;
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File error [" + path + "]\n");
+        EXPECT_FALSE(File::file_malloc_Load(c.path.c_str(), &p, &len, &fault)) << c.path;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File error [" + c.path + "]\n");
         EXPECT_EQ(p, nullptr);
         EXPECT_EQ(len, 5);
+        EXPECT_EQ(fault, c.fault) << c.path;
     }
-    struct Case { std::string path; std::string out; };
-    const Case cases[] = {
-        {sub, "File error [" + sub + "]\n"},    // not opened for update
-        {fifo, "File error [" + fifo + "]\n"},
-        {null, "File error [" + null + "]\n"},
-        {big, ""},                              // too large for the buffer
-    };
     for (const Case& c : cases) {
         char buf[8];
         int len = 5;
+        LoadFault fault = LoadFault::NONE;
         ::testing::internal::CaptureStdout();
-        EXPECT_FALSE(File::file_Load(c.path.c_str(), buf, 8, &len)) << c.path;
+        EXPECT_FALSE(File::file_Load(c.path.c_str(), buf, 8, &len, &fault)) << c.path;
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
         EXPECT_EQ(len, 5);
+        EXPECT_EQ(fault, c.fault) << c.path;
     }
     alarm(0);
 }
 
-// A file whose read comes up short of the size its end gave: a sysfs file
-// tells a size of a page and reads as a few bytes.  Every load fails with
-// the error line, and leaves the caller's length and buffer as they were.
-// (file_Load shares the read of file_LoadReadOnly, and may already be
-// refused the update open of such a file.)
-TEST_F(FileTest, AShortReadFailsEveryLoad) {
-    const char* path = "/sys/devices/system/cpu/online";
-    FILE* fp = std::fopen(path, "rb");
-    if (!fp) GTEST_SKIP() << "no " << path;
-    char probe[8192];
-    size_t got = std::fread(probe, 1, sizeof probe, fp);
-    std::fseek(fp, 0, SEEK_END);
-    long size = std::ftell(fp);
-    std::fclose(fp);
-    if (size <= long(got)) GTEST_SKIP() << path << " reads whole (" << got << " of " << size << " bytes)";
+// The three loads, each in its own mode.
+enum class LoadKind { UPDATE, READ_ONLY, MALLOC };
+const LoadKind kLoads[] = {LoadKind::UPDATE, LoadKind::READ_ONLY, LoadKind::MALLOC};
+const char* LoadName(LoadKind k) {
+    return k == LoadKind::UPDATE ? "file_Load" : k == LoadKind::READ_ONLY ? "file_LoadReadOnly" : "file_malloc_Load";
+}
 
-    const std::string error = std::string("File error [") + path + "]\n";
-    using Load = bool (*)(const char*, char*, int, int*);
-    for (Load load : {Load(File::file_Load), Load(File::file_LoadReadOnly)}) {
+// Loads path with the load k in a child, after fault (false: it could not
+// be set) has set its fault there.  The child's exit code is 20 plus the
+// cause the load gave, 2 when it loaded, 3 when the fault was not set and
+// 4 when it touched the caller's length or buffer.
+support::Outcome LoadInChild(LoadKind k, const std::string& path, const std::function<bool()>& fault) {
+    return support::InChild([&] {
+        if (!fault()) support::ExitChild(3);
         char buf[0x4000];
         std::memset(buf, 0x5A, sizeof buf);
+        char* p = nullptr;
         int len = 5;
-        ::testing::internal::CaptureStdout();
-        EXPECT_FALSE(load(path, buf, int(sizeof buf), &len));
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), error);
-        EXPECT_EQ(len, 5);
-        EXPECT_EQ(std::count(buf, buf + sizeof buf, 0x5A), long(sizeof buf)) << "the buffer was written";
+        File::LoadFault why = File::LoadFault::NONE;
+        bool loaded = k == LoadKind::MALLOC ? File::file_malloc_Load(path.c_str(), &p, &len, &why)
+                      : k == LoadKind::UPDATE
+                          ? File::file_Load(path.c_str(), buf, int(sizeof buf), &len, &why)
+                          : File::file_LoadReadOnly(path.c_str(), buf, int(sizeof buf), &len, &why);
+        if (loaded) support::ExitChild(2);
+        if (len != 5 || p || std::count(buf, buf + sizeof buf, 0x5A) != long(sizeof buf)) support::ExitChild(4);
+        support::ExitChild(20 + int(why));
+    });
+}
+
+// A file whose read comes up short of the size its end gave, as a sysfs
+// file tells a size of a page and reads as a few bytes: here a file of the
+// test's, which each load opens in its own mode, and whose reads the kernel
+// then ends at once.  Every load fails with the error line, and leaves the
+// caller's length and buffer as they were.
+TEST_F(FileTest, AShortReadFailsEveryLoad) {
+    std::string path = Make("short.bin", std::string(100, 'f'));
+    for (LoadKind k : kLoads) {
+        SCOPED_TRACE(LoadName(k));
+        support::Outcome o = LoadInChild(k, path, [] { return support::FailOnNextFile(SYS_read, 0); });
+        EXPECT_EQ(o.code, 20 + int(File::LoadFault::SHORT)) << "2: loaded; 3: no filter; 4: outputs touched";
+        EXPECT_EQ(o.out, "File error [" + path + "]\n");
     }
-    char* p = nullptr;
-    int len = 5;
-    ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(File::file_malloc_Load(path, &p, &len));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), error);
-    EXPECT_EQ(p, nullptr);
-    EXPECT_EQ(len, 5);
+}
+
+// A file that reads on past the size it gave (a /proc file gives 0 and
+// reads as its text; the process's own name is its owner's to update) and
+// one whose read fails (the process's own memory at 0, where nothing is
+// mapped, after a size of 0 too) are no whole file for any load, and the
+// error line says so.  A regular file of 0 bytes still loads (above).
+TEST_F(FileTest, AReadPastItsSizeOrAFailedReadFailsEveryLoad) {
+    struct Case {
+        const char* path;
+        File::LoadFault fault;
+    };
+    const Case cases[] = {
+        {"/proc/self/comm", File::LoadFault::PAST_SIZE},
+        {"/proc/self/mem", File::LoadFault::UNREADABLE},
+    };
+    for (const Case& c : cases) {
+        for (LoadKind k : kLoads) {
+            SCOPED_TRACE(std::string(c.path) + ", " + LoadName(k));
+            support::Outcome o = LoadInChild(k, c.path, [] { return true; });
+            EXPECT_EQ(o.code, 20 + int(c.fault)) << "2: loaded; 4: outputs touched";
+            EXPECT_EQ(o.out, std::string("File error [") + c.path + "]\n");
+        }
+    }
 }
 
 // ---- Saves ------------------------------------------------------------------

@@ -4,8 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -249,70 +251,63 @@ TEST(WorldImage, EachRuleRefusesWithItsMessage) {
 }
 
 // ---------------------------------------------------------------------------
-// The start-up warning
+// The start-up's check
 
+// The game's start checks the image it loaded, with the length its load
+// gave, and refuses to play one that breaks a rule (the test programs load
+// any image, as the level tests do).
 struct WorldStartUp : support::InTempDir {
     static void Write(const std::vector<unsigned char>& img) {
         FILE* fp = std::fopen("qelt.bin", "wb");
         std::fwrite(img.data(), 1, img.size(), fp);
         std::fclose(fp);
     }
-    // Loads the image as the start-up does and returns what it warned.
-    static std::string StartUp() {
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        InitX1();
-        world_WarnLoadedImage("qelt.bin");
-        std::string err = ::testing::internal::GetCapturedStderr();
-        ::testing::internal::GetCapturedStdout();
-        return err;
+    // Loads the image as the start-up does and checks what it loaded.
+    static WORLD_CHECK StartUp() {
+        int len = -1;
+        EXPECT_EQ(InitX1(&len), X1_IMAGE_LOADED);
+        return world_CheckImage(&MEM[IMG_BASE], len);
     }
 };
 
-TEST_F(WorldStartUp, GoodImageLoadsQuietly) {
-    std::vector<unsigned char> img = Level().Build();
-    Write(img);
-    EXPECT_EQ(StartUp(), "");
+TEST_F(WorldStartUp, AGoodImagePassesTheCheck) {
+    Write(Level().Build());
+    EXPECT_EQ(StartUp().rule, RULE_OK);
     EXPECT_EQ(MEM[IMG_VARS + (GV_PLAYER + OBJ_HITS - WORK_BEGIN)], 5);
 }
 
-TEST_F(WorldStartUp, BadImageIsLoadedAnywayWithOneWarningLine) {
-    std::vector<unsigned char> img = Level().Build();
-    img[(size_t)img_Offset(IMG_WALLS)] = 0x20;
-    Write(img);
-    EXPECT_EQ(StartUp(), "warning: qelt.bin: wall-shape code 0x20 for mask 0 is not one of 0xF9-0xFF\n");
-    EXPECT_EQ(MEM[IMG_WALLS], 0x20) << "the image is loaded as it is";
-}
-
-TEST_F(WorldStartUp, ImageTooBigForTheRoomIsNamed) {
-    std::vector<unsigned char> img = Level().Build();
-    img.resize(IMG_ROOM + 5);
-    Write(img);
-    EXPECT_EQ(StartUp(), "warning: qelt.bin: image of 16389 bytes: it must be smaller than 0x4000 bytes\n");
-    EXPECT_EQ(MEM[IMG_WALLS], 0) << "and not loaded";
-}
-
-TEST_F(WorldStartUp, MissingImageLeavesTheWarningToTheLoader) {
-    EXPECT_EQ(StartUp(), "");
-}
-
-// What is not a regular file is refused by the loader, which says so; the
-// warning has no size to check and stays silent.  A named pipe must not
-// block the start (the child is stopped after a few seconds if it does).
-TEST_F(WorldStartUp, DirectoriesAndPipesLeaveTheWarningToTheLoader) {
-    ASSERT_EQ(mkdir("qelt.bin", 0700), 0);
-    EXPECT_EQ(StartUp(), "");
-    ASSERT_EQ(rmdir("qelt.bin"), 0);
-
-    ASSERT_EQ(mkfifo("qelt.bin", 0600), 0);
-    support::Outcome o = support::InChild([] {
-        alarm(5);
-        dup2(1, 2);  // the warning, if any, with the rest of the output
-        world_WarnLoadedImage("qelt.bin");
-        std::printf("returned\n");
-    });
-    EXPECT_EQ(o.code, 99) << "the start-up warning blocked on the pipe";
-    EXPECT_EQ(o.out, "returned\n");
+// A damaged image is loaded as it is, and the check names the first rule
+// it breaks at the length it was loaded with.
+TEST_F(WorldStartUp, ADamagedImageIsNamedByItsFirstBrokenRule) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        WorldRule rule;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {"one byte of it", [](std::vector<unsigned char>& img) { img.resize(1); }, RULE_SHORT,
+         "image of 1 bytes ends before the run lengths at offset 0x1102"},
+        {"its first 2,000 bytes", [](std::vector<unsigned char>& img) { img.resize(2000); }, RULE_SHORT,
+         "image of 2000 bytes ends before the run lengths at offset 0x1102"},
+        {"less its last byte", [](std::vector<unsigned char>& img) { img.pop_back(); }, RULE_RUNS_PAST_END,
+         "runs do not fit in an image of"},
+        {"zeros of its size", [](std::vector<unsigned char>& img) { std::fill(img.begin(), img.end(), 0); },
+         RULE_RUN_COUNT, "run count is 0"},
+        {"a wall code out of its range",
+         [](std::vector<unsigned char>& img) { img[(size_t)img_Offset(IMG_WALLS)] = 0x20; }, RULE_WALL_CODE,
+         "wall-shape code 0x20 for mask 0 is not one of 0xF9-0xFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> img = Level().Build();
+        c.damage(img);
+        Write(img);
+        WORLD_CHECK r = StartUp();
+        EXPECT_EQ(r.rule, c.rule);
+        EXPECT_NE(std::string(r.msg).find(c.msg), std::string::npos) << r.msg;
+        EXPECT_EQ(std::memcmp(&MEM[IMG_BASE], img.data(), img.size()), 0) << "the image is loaded as it is";
+    }
 }
 
 }  // namespace

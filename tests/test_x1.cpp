@@ -2,6 +2,7 @@
 // and push tables, on a small holder of test routines.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 #include <type_traits>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -519,7 +521,9 @@ TEST_F(ImageTest, ImageJustBelowTheRoomLoadsWhole) {
     IO[0x4000] = 9;
     A = 1; _A = 2; F = FLAG_Z | FLAG_C | 0x01;
     *sp++ = 5;
-    EXPECT_EQ(InitX1(), X1_IMAGE_LOADED);
+    int len = -1;
+    EXPECT_EQ(InitX1(&len), X1_IMAGE_LOADED);
+    EXPECT_EQ(len, 0x3FFF) << "the loaded length, for the check of the game's rules";
     EXPECT_EQ(MEM[0xC000], 1);
     EXPECT_EQ(MEM[0xFFFE], (0x3FFE % 251) + 1);
     EXPECT_EQ(MEM[0xFFFF], 0);
@@ -532,38 +536,81 @@ TEST_F(ImageTest, ImageJustBelowTheRoomLoadsWhole) {
     EXPECT_EQ(tblAdr[0], 0);
 }
 
-// An image that cannot be loaded whole leaves the memory zero, and the
-// start-up says which of the ways it failed; the loader's own line stays
-// where it has one.
+// The allocations of the code linked into this program, the loads'
+// among them, go through here (it is linked with --wrap=malloc): the next
+// one of g_failAllocationOf bytes fails, as it would with no memory left.
+size_t g_failAllocationOf;
+
+}  // namespace
+
+extern "C" void* __real_malloc(size_t size);
+extern "C" void* __wrap_malloc(size_t size) {
+    if (g_failAllocationOf != 0 && size == g_failAllocationOf) {
+        g_failAllocationOf = 0;
+        return nullptr;
+    }
+    return __real_malloc(size);
+}
+
+namespace {
+
+// An image that cannot be loaded whole leaves the memory zero and its
+// length 0, and the start-up says which of the ways it failed, as the load
+// met it; the loader's own line stays where it has one.  Each case starts
+// in a child of its own, which may set a fault of its own first.
 TEST_F(ImageTest, AnImageNotLoadedWholeSaysWhy) {
     struct Case {
         const char* what;
         std::function<void(ImageTest*)> make;
         X1_IMAGE image;
         const char* out;  // the loader's line on standard output
+        std::function<bool()> fault;  // in the child, before the start-up; false: not set
     };
+    const char* error = "File error [qelt.bin]\n";
+    auto none = [] { return true; };
     const Case cases[] = {
-        {"no file", [](ImageTest*) {}, X1_IMAGE_MISSING, "File error [qelt.bin]\n"},
+        {"no file", [](ImageTest*) {}, X1_IMAGE_MISSING, error, none},
         {"a link to nothing", [](ImageTest*) { ASSERT_EQ(symlink("gone.bin", "qelt.bin"), 0); }, X1_IMAGE_MISSING,
-         "File error [qelt.bin]\n"},
-        {"no bytes", [](ImageTest* t) { t->WriteImage(0); }, X1_IMAGE_EMPTY, ""},
-        {"the whole room", [](ImageTest* t) { t->WriteImage(0x4000); }, X1_IMAGE_TOO_LARGE, ""},
-        {"more than the room", [](ImageTest* t) { t->WriteImage(0x9000); }, X1_IMAGE_TOO_LARGE, ""},
-        {"a folder", [](ImageTest*) { ASSERT_EQ(mkdir("qelt.bin", 0755), 0); }, X1_IMAGE_NOT_REGULAR,
-         "File error [qelt.bin]\n"},
-        {"a named pipe", [](ImageTest*) { ASSERT_EQ(mkfifo("qelt.bin", 0600), 0); }, X1_IMAGE_NOT_REGULAR,
-         "File error [qelt.bin]\n"},
+         error, none},
+        {"no bytes", [](ImageTest* t) { t->WriteImage(0); }, X1_IMAGE_EMPTY, "", none},
+        {"the whole room", [](ImageTest* t) { t->WriteImage(0x4000); }, X1_IMAGE_TOO_LARGE, "", none},
+        {"more than the room", [](ImageTest* t) { t->WriteImage(0x9000); }, X1_IMAGE_TOO_LARGE, "", none},
+        {"a folder", [](ImageTest*) { ASSERT_EQ(mkdir("qelt.bin", 0755), 0); }, X1_IMAGE_NOT_REGULAR, error, none},
+        {"a named pipe", [](ImageTest*) { ASSERT_EQ(mkfifo("qelt.bin", 0600), 0); }, X1_IMAGE_NOT_REGULAR, error,
+         none},
+        // A /proc file gives a size of 0 and reads as its text.
+        {"a link to /proc/self/status",
+         [](ImageTest*) { ASSERT_EQ(symlink("/proc/self/status", "qelt.bin"), 0); }, X1_IMAGE_PAST_SIZE, error,
+         none},
+        // A size of 0 too, and a read that fails (nothing is mapped at 0).
+        {"a link to /proc/self/mem", [](ImageTest*) { ASSERT_EQ(symlink("/proc/self/mem", "qelt.bin"), 0); },
+         X1_IMAGE_UNREADABLE, error, none},
+        {"a file that cannot seek", [](ImageTest* t) { t->WriteImage(0x1234); }, X1_IMAGE_NO_SIZE, error,
+         [] { return support::FailOnNextFile(SYS_lseek, ESPIPE); }},
+        {"no memory for it", [](ImageTest* t) { t->WriteImage(0x1234); }, X1_IMAGE_NO_MEMORY, "",
+         [] {
+             g_failAllocationOf = 0x1234;
+             return true;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::system("rm -rf qelt.bin");
         c.make(this);
-        ResetMachine();
-        MEM[0xC000] = 7;
-        ::testing::internal::CaptureStdout();
-        EXPECT_EQ(InitX1(), c.image);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
-        for (int i = 0xC000; i <= 0xFFFF; ++i) ASSERT_EQ(MEM[i], 0) << i;
+        Outcome o = InChild([&c] {
+            alarm(20);  // an open that blocks ends the child
+            ResetMachine();
+            MEM[0xC000] = 7;
+            if (!c.fault()) support::ExitChild(40);
+            int len = -1;
+            X1_IMAGE image = InitX1(&len);
+            g_failAllocationOf = 0;
+            for (int i = 0xC000; i <= 0xFFFF; ++i)
+                if (MEM[i] != 0) support::ExitChild(41);
+            support::ExitChild(len != 0 ? 42 : image);
+        });
+        EXPECT_EQ(o.code, c.image) << "40: the fault was not set; 41: the memory is not zero; 42: a length";
+        EXPECT_EQ(o.out, c.out);
     }
     std::system("rm -rf qelt.bin");
 }
@@ -596,8 +643,9 @@ TEST_F(ImageTest, AShortOrUnreadableImageSaysWhy) {
 
 // Each cause has its own words, for the one line the start-up prints.
 TEST(ImageFaultTest, EachCauseHasItsOwnWords) {
-    const X1_IMAGE faults[] = {X1_IMAGE_MISSING, X1_IMAGE_EMPTY, X1_IMAGE_TOO_LARGE, X1_IMAGE_NOT_REGULAR,
-                               X1_IMAGE_UNREADABLE, X1_IMAGE_SHORT};
+    const X1_IMAGE faults[] = {X1_IMAGE_MISSING,   X1_IMAGE_EMPTY,   X1_IMAGE_TOO_LARGE, X1_IMAGE_NOT_REGULAR,
+                               X1_IMAGE_UNREADABLE, X1_IMAGE_SHORT,   X1_IMAGE_NO_SIZE,   X1_IMAGE_NO_MEMORY,
+                               X1_IMAGE_PAST_SIZE};
     std::set<std::string> words;
     for (X1_IMAGE f : faults) words.insert(x1_ImageFault(f));
     EXPECT_EQ(words.size(), std::size(faults));
