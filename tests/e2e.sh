@@ -433,12 +433,15 @@ differ() {
     compare -metric AE "$1" "$2" null: 2>"$E2E_TMP/ae" || true
     cut -d' ' -f1 <"$E2E_TMP/ae"
 }
-# The explanation of the controls: the picture $2 is another screen (the
-# title) or the explanation itself ($3 = same).
+# The explanation of the controls: its white text (some 9,000 pixels; the
+# frames between the title and it are black, and a key typed in them is
+# taken by them), and the picture $2 is another screen (the title) or the
+# explanation itself ($3 = same).
 shows_explanation() {
     e2e_shot "$id" "$E2E_TMP/$1.png"
     local n
     n=$(differ "$E2E_TMP/$1.png" "$2")
+    [ "$(count_colour "$E2E_TMP/$1.png" white 640x400+0+0)" -gt 5000 ] || return 1
     if [ "${3:-}" = same ]; then [ "$n" -lt 1000 ]; else [ "$n" -gt 1000 ]; fi
 }
 # The game screen: the panel's labels in the right quarter, the player's
