@@ -109,9 +109,10 @@ Sys::Sys(const char* fn) {
     key.SetRepatTime(repeat1, repeat2);
 
     SetRendertexture(nullptr);
+    // The ground of the first frame, which the framework's frame shows
+    // through the canvas's black pixels; each frame clears its own bars.
     glClearColor(0.0f, 0.0f, 0.1f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    win.ClearBars();  // the picture's place in blue, bars (if any) black, as every frame has them
     win.ShowWin();
 
     g_soundInConstruction = nullptr;

@@ -433,20 +433,26 @@ differ() {
     compare -metric AE "$1" "$2" null: 2>"$E2E_TMP/ae" || true
     cut -d' ' -f1 <"$E2E_TMP/ae"
 }
-# The explanation of the controls: the picture $2 is another screen (the
-# title) or the explanation itself ($3 = same).
+# The explanation of the controls: its white text (some 9,000 pixels; the
+# frames between the title and it are black, and a key typed in them is
+# taken by them), and the picture $2 is another screen (the title) or the
+# explanation itself ($3 = same).
 shows_explanation() {
     e2e_shot "$id" "$E2E_TMP/$1.png"
     local n
     n=$(differ "$E2E_TMP/$1.png" "$2")
+    [ "$(count_colour "$E2E_TMP/$1.png" white 640x400+0+0)" -gt 5000 ] || return 1
     if [ "${3:-}" = same ]; then [ "$n" -lt 1000 ]; else [ "$n" -gt 1000 ]; fi
 }
 # The game screen: the panel's labels in the right quarter, the player's
-# yellow in the view.
+# yellow and the rock's red in the view.  (The controls screen has labels
+# and a player too, but hardly any red: some 70 pixels to the start view's
+# 33,000.)
 shows_game() {
     e2e_shot "$id" "$E2E_TMP/$1.png"
     [ "$(count_colour "$E2E_TMP/$1.png" white 192x400+448+0)" -gt 200 ] &&
-        [ "$(count_colour "$E2E_TMP/$1.png" yellow 448x400+0+0)" -gt 20 ]
+        [ "$(count_colour "$E2E_TMP/$1.png" yellow 448x400+0+0)" -gt 20 ] &&
+        [ "$(count_colour "$E2E_TMP/$1.png" red 448x400+0+0)" -gt 10000 ]
 }
 # The replay prompt's text in text row 10 from column 3.
 shows_prompt() {
