@@ -1,7 +1,7 @@
 // The platform's window service: key positions to virtual-key codes with a
 // real keyboard of the virtual display, the key-state table, the signals
-// that stand for the close request, and the end of a program whose display
-// has gone.
+// that stand for the close request, the end of a program whose display
+// has gone, and a program that goes on past a request the display refused.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -508,6 +509,107 @@ TEST(PfDisplayTest, AFaultOfTheProgramsOwnIsHandedOn) {
         EXPECT_EXIT(OwnFaultInAProcessOfItsOwn(sent), ::testing::KilledBySignal(SIGSEGV), "the window is up\n")
             << (sent ? "sent" : "made");
 #endif
+    }
+}
+
+// Requests the X server refuses, on the window's own connection.
+enum class Refusal {
+    Focus,  // the focus to a window that is not shown: BadMatch
+    Gone,   // a window that has gone, mapped: BadWindow
+};
+
+// Regular-expression text that matches s as it is.
+std::string Literally(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (std::strchr("\\^$.|?*+()[]{}", c)) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// Runs in a process of its own (a death test's): once the window is up,
+// with its context made (SDL sets a handler of its own for that and puts
+// back the one before) and swapped (Mesa does too), and once more after a
+// second context has come and gone when secondContext is set, the program's
+// connection sends each refusal of the list and waits for the server's
+// answers.  The process must go on, and the window with it: a key injected
+// comes through the pump, a cleared frame reads back and swaps, and the
+// connection has no error.  Says on standard error how far it got; the
+// refusals' lines come between.
+void RefusedInAProcessOfItsOwn(const std::vector<Refusal>& refusals, bool secondContext) {
+    alarm(60);  // a hang ends the process, and the test fails
+    PfWindow* win = WindowUp("refused");
+    if (!win) return;
+    Display* d = CurrentDisplay();
+    if (secondContext) {
+        SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+        SDL_GLContext first = SDL_GL_GetCurrentContext();
+        SDL_GLContext second = SDL_GL_CreateContext(sdl);
+        if (!second) return;
+        SDL_GL_DeleteContext(second);
+        if (SDL_GL_MakeCurrent(sdl, first) != 0) return;
+        pf_gl_SwapBuffers(win);
+    }
+    Window root = DefaultRootWindow(d);
+    Window hidden = XCreateSimpleWindow(d, root, 0, 0, 10, 10, 0, 0, 0);
+    Window gone = XCreateSimpleWindow(d, root, 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(d, gone);
+    XSync(d, False);
+    std::fprintf(stderr, "the window is up\n");
+    for (Refusal r : refusals) {
+        if (r == Refusal::Focus) XSetInputFocus(d, hidden, RevertToNone, CurrentTime);
+        if (r == Refusal::Gone) XMapWindow(d, gone);
+    }
+    XSync(d, False);
+    std::fprintf(stderr, "the answers came\n");
+
+    pf_window_InjectKey(win, 'A', true, false);
+    std::vector<PfEvent> got = Pump();
+    if (got.size() != 1 || got[0].type != PF_EVENT_KEYDOWN || got[0].vk != 'A') return;
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char px[4] = {};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    if (px[0] != 0 || px[1] != 255 || px[2] != 0) return;
+    pf_gl_SwapBuffers(win);
+    XDestroyWindow(d, hidden);
+    XSync(d, False);
+    if (xcb_connection_has_error(XGetXCBConnection(d))) return;
+    std::fprintf(stderr, "the window still works\n");
+    std::fflush(stderr);
+    _exit(0);
+}
+
+// A request the display refuses, the program's or a library's, ends
+// nothing: the process goes on with its window, and says what was refused
+// once for each kind of request, however many come.
+TEST(PfDisplayTest, ARefusedRequestIsToldOnceAndTheProgramGoesOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string focus =
+        "warning: the display refused a request (X_SetInputFocus: BadMatch (invalid parameter attributes)); "
+        "the program goes on\n";
+    const std::string gone =
+        "warning: the display refused a request (X_MapWindow: BadWindow (invalid Window parameter)); "
+        "the program goes on\n";
+    const std::vector<Refusal> burst(50, Refusal::Focus);
+    std::vector<Refusal> mixed;
+    for (int i = 0; i < 20; i++) {
+        mixed.push_back(Refusal::Gone);
+        mixed.push_back(Refusal::Focus);
+    }
+    struct Case { const char* what; std::vector<Refusal> refusals; bool secondContext; std::string lines; };
+    const Case cases[] = {
+        {"a focus request for a window not shown", {Refusal::Focus}, false, focus},
+        {"a request for a window that has gone", {Refusal::Gone}, false, gone},
+        {"a burst of one kind", burst, false, focus},
+        {"a burst of two kinds, mixed", mixed, false, gone + focus},
+        {"after a second context came and went", {Refusal::Focus}, true, focus},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(RefusedInAProcessOfItsOwn(c.refusals, c.secondContext), ::testing::ExitedWithCode(0),
+                    Literally("the window is up\n" + c.lines + "the answers came\nthe window still works\n") + "$")
+            << c.what;
     }
 }
 

@@ -197,6 +197,33 @@ extern "C" int pf_OnDisplayLost(Display* display) {
     _exit(1);
 }
 
+// The requests the display has refused so far, by major opcode (the
+// requests of one extension share theirs): each is told once, however many
+// of it come.  Atomics, for whichever thread's read of the connection
+// meets the error.
+std::atomic<bool> s_refusalTold[256];
+
+// Xlib calls this for a request the X server refused.  Such an error is
+// the server's answer to one request and leaves the connection as it was:
+// a focus request for a window the window manager has not yet shown (SDL
+// sends one itself when it found no window manager at its start-up, and
+// one may have come up since), a request for a window that has just gone.
+// Xlib's own handler, which SDL's hands every error on to, prints it and
+// ends the process; the program says what was refused, once for each kind
+// of request, and goes on.  Nothing here sends a request or reads the
+// connection, which a handler must not: the texts come from Xlib's tables.
+extern "C" int pf_OnRequestRefused(Display* display, XErrorEvent* error) {
+    if (s_refusalTold[error->request_code].exchange(true)) return 0;
+    char what[160] = "", number[16], request[80] = "";
+    XGetErrorText(display, error->error_code, what, sizeof what);
+    std::snprintf(number, sizeof number, "%d", error->request_code);
+    XGetErrorDatabaseText(display, "XRequest", number, "", request, sizeof request);
+    // An extension's request has no name in the tables: its numbers stand.
+    if (!request[0]) std::snprintf(request, sizeof request, "request %d.%d", error->request_code, error->minor_code);
+    std::fprintf(stderr, "warning: the display refused a request (%s: %s); the program goes on\n", request, what);
+    return 0;
+}
+
 // Mesa's GLX sends requests of its own through the X connection's xcb
 // side, where a lost connection calls no Xlib handler: the reply comes back
 // null, and Mesa reads it.  So a fault while an X connection of the
@@ -432,6 +459,11 @@ void pf_window_Start() {
     // tells it from a fault of the program's own.  (Under Wayland Xlib
     // plays no part: SDL's own handling of a lost connection applies.)
     XSetIOErrorHandler(pf_OnDisplayLost);
+    // A refused request: set before SDL opens the display too, so that
+    // Xlib keeps it (it sets its own only where none is set), and SDL's
+    // start-up, whose handler hands every error on to the one it found,
+    // hands them to this one; SDL puts it back when its video service ends.
+    XSetErrorHandler(pf_OnRequestRefused);
     pf_CatchFaults();
     pf_IgnoreBrokenPipes();
     // Started once and kept until the process ends: starting it again after
@@ -440,6 +472,11 @@ void pf_window_Start() {
         pf_Fail(nullptr, SDL_GetError());
         return;
     }
+    // Over the handler SDL's start-up left for the life of the connection,
+    // which would first put back the display modes a dying program changed;
+    // the program changes none and goes on.  The handlers SDL and Mesa set
+    // around requests of their own put back this one.
+    XSetErrorHandler(pf_OnRequestRefused);
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!pf_ShowsWindows(driver)) {
         pf_Fail(driver ? driver : "(none)", nullptr);

@@ -41,6 +41,14 @@ struct PfGlContext;  // an OpenGL context (opaque)
 // handlers or farewell.  A write into a broken connection fails with an
 // error rather than raising SIGPIPE, and so does the program's every
 // write into a pipe no one reads.
+// A request the X server refuses (a protocol error: a focus request for a
+// window the window manager has not yet shown, a request for a window that
+// has gone), the program's or a library's, from the start-up to the end of
+// the connection, ends nothing: the first refusal of each kind of request
+// prints one line on standard error, for example "warning: the display
+// refused a request (X_SetInputFocus: BadMatch (invalid parameter
+// attributes)); the program goes on", and later ones of that kind print
+// nothing.
 void pf_window_Start();
 
 // The first step of pf_window_Start alone: opens /dev/null on each of
