@@ -80,8 +80,11 @@ e2e_start_server() {
         n=$((200 + RANDOM % 600))
         [ -e "/tmp/.X$n-lock" ] && continue
         # -noreset: a server resets when its last client leaves, and a
-        # program that connects while it does may be turned away.
-        (e2e_close_fds; exec setpriv --pdeathsig TERM Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        # program that connects while it does may be turned away.  -r: no
+        # repeats of a held key, which the program takes as typed again; a
+        # key the tests type is typed once, however late its release comes
+        # on a loaded machine.
+        (e2e_close_fds; exec setpriv --pdeathsig TERM Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset -r \
             </dev/null >"$E2E_TMP/xvfb.log" 2>&1) &
         E2E_XVFB=$!
         for _ in $(seq 1 100); do
