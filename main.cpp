@@ -38,8 +38,8 @@ void main_ImageError(const char* words, const char* detail = "") {
 
 // Every file the game reads (settings, memory image, title picture,
 // shaders, font) is named relative to the current folder, as a program
-// started from its icon runs in its own folder on the system the game was
-// first written for.  A Linux launcher or file manager starts it in the
+// started from its icon runs in its own folder on the desktop system the
+// port first ran on.  A Linux launcher or file manager starts it in the
 // home folder, so the game first goes to the folder its executable is in.
 // The game's own step of the start-up (sys_Begin runs it), since the
 // framework object reads env.ini as it is built, before main; the test

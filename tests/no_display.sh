@@ -62,4 +62,21 @@ EOF
     [ ! -e "$dir/list.cmake" ] || fail "ctest on $name: the failed listing was kept"
     echo "ctest -R '^($suites)\\.' on $name: exit code $code, $(grep -c '\*\*\*Failed' "$tmp/out") tests failed"
 done
+# A test program that builds framework objects of its own, in its tests:
+# the end comes inside a test while the test captures the program's
+# output.  The guard's line names that test, what the framework printed
+# before the end comes with it, and the test's own settings file goes.
+sys_test="$build/tests/test_sys"
+[ -x "$sys_test" ] || fail "no $sys_test"
+code=0
+nodisplay "$sys_test" --gtest_filter=SysTest.SizesComeFromTheSettings >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+wait "$pid" || code=$?
+[ "$code" != 0 ] || fail "test_sys: exit code 0"
+grep -qx "FAILED: the process ended in SysTest.SizesComeFromTheSettings, before its tests had finished" "$tmp/err" ||
+    fail "test_sys: the test that ended is not named"
+grep -qx "error @Win::OpenWin()" "$tmp/err" || fail "test_sys: the framework's reason is not shown"
+[ ! -e "/tmp/qelt-sys-$pid.ini" ] || { rm -f "/tmp/qelt-sys-$pid.ini"; fail "test_sys: its settings file was left"; }
+echo "test_sys: exit code $code, the test named"
+
 echo "no display: ok"

@@ -21,6 +21,14 @@ namespace {
 const char* const kFiles =
     "filter filter.shader\nFontTexture font.bmp\nFontShader font.shader\n";
 
+// The settings file of the test that runs.  The framework's start-up ends
+// the process where it cannot open its window (no display), inside the
+// test: the file must not outlive it there either.
+char g_settingsPath[64];
+void RemoveSettingsFile() {
+    if (g_settingsPath[0]) std::remove(g_settingsPath);
+}
+
 struct SysTest : ::testing::Test {
     std::string path = "/tmp/qelt-sys-" + std::to_string(getpid()) + ".ini";
     std::unique_ptr<Sys> sys_;
@@ -28,6 +36,9 @@ struct SysTest : ::testing::Test {
     std::string err;  // the warning lines of its standard error (audio drivers add their own lines)
 
     void Build(const std::string& settings) {
+        static bool removedAtExit = std::atexit(RemoveSettingsFile) == 0;
+        (void)removedAtExit;
+        std::snprintf(g_settingsPath, sizeof g_settingsPath, "%s", path.c_str());
         FILE* fp = std::fopen(path.c_str(), "wb");
         std::fputs(settings.c_str(), fp);
         std::fclose(fp);
