@@ -69,7 +69,10 @@ done
 sys_test="$build/tests/test_sys"
 [ -x "$sys_test" ] || fail "no $sys_test"
 code=0
-nodisplay "$sys_test" --gtest_filter=SysTest.SizesComeFromTheSettings >"$tmp/out" 2>"$tmp/err" &
+# Not through the function: $! must be the program's own number (env runs
+# it in its own place), which names the settings file.
+env -u DISPLAY -u WAYLAND_DISPLAY "$sys_test" --gtest_filter=SysTest.SizesComeFromTheSettings \
+    >"$tmp/out" 2>"$tmp/err" &
 pid=$!
 wait "$pid" || code=$?
 [ "$code" != 0 ] || fail "test_sys: exit code 0"
