@@ -1,8 +1,9 @@
 # The program reads every file from the folder its executable is in,
 # whatever folder it is started from: by its path from another folder,
-# through a symbolic link from a third, and, where /proc is hidden, found
-# from the path the system executed (by a path, by a name in PATH, by a
-# relative path under a false name).  Each start shows the title picture,
+# through a symbolic link from a third, from a descriptor of its file
+# deleted or replaced as it starts (its folder is still there), and, where
+# /proc is hidden, found from the path the system executed (by a path, by
+# a name in PATH, by a relative path under a false name).  Each start shows the title picture,
 # with no file missing.  Started from a file in memory, which is in no
 # folder, it says so and reads its files from the current folder.  Standard output
 # reaches a file line by line: the version lines are there while the title
@@ -55,6 +56,19 @@ own_folder() {
     chmod +x "$links/from-memory"
     plays_from "$here" "$links/from-memory" "$build, from a file in memory, in a folder with the files" \
         "warning: the program's own folder cannot be found: its files are read from the current folder"
+    # From a descriptor of its file, opened by the starter, which deletes
+    # the file, or replaces it by a copy, before it starts the program.
+    local deleted="$E2E_TMP/$2-deleted" replaced="$E2E_TMP/$2-replaced"
+    e2e_run_copy "$deleted"
+    e2e_run_copy "$replaced"
+    printf '#!/bin/bash\nexec bash -c %q %q\n' 'exec 7<"$0"; rm -f "$0"; exec /proc/self/fd/7' \
+        "$deleted/qelt" >"$links/deleted"
+    printf '#!/bin/bash\nexec bash -c %q %q\n' 'exec 7<"$0"; cp "$0" "$0.new"; mv "$0.new" "$0"; exec /proc/self/fd/7' \
+        "$replaced/qelt" >"$links/replaced"
+    chmod +x "$links/deleted" "$links/replaced"
+    plays_from "$elsewhere" "$links/deleted" "$build, from another folder, its file deleted as it starts"
+    [ ! -e "$deleted/qelt" ] || fail "$build: the file of the program started was not deleted"
+    plays_from "$elsewhere" "$links/replaced" "$build, from another folder, its file replaced as it starts"
     rm -rf "$E2E_TMP/picture.ppm"
 }
 e2e_both_builds own_folder 0

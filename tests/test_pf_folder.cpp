@@ -2,7 +2,8 @@
 // program itself, in a mode of its own: it enters the folder it finds, as
 // the game does, and prints the folder it is then in.  It is started in
 // each way a starter may start it: by a path, a relative one, through
-// links, by a name that is not its own, from a file in memory; /proc is
+// links, by a name that is not its own, from a file in memory, from a
+// descriptor of its file deleted or replaced before the start; /proc is
 // hidden by handing it a link that is not there.
 #include <gtest/gtest.h>
 
@@ -47,6 +48,11 @@ enum Start {
     kByPath,               // execve of a path
     kFromMemory,           // fexecve of a copy in a memory file closed on exec
     kFromMemoryInherited,  // the same, the memory file's descriptor left open to the program
+    // Started from a descriptor of the file path, left open to the program
+    // (as `exec 7<"$0"; ...; exec /proc/self/fd/7` does), after:
+    kDeleted,        // the file is deleted
+    kReplaced,       // the file is replaced by a copy of it
+    kFolderDeleted,  // the file and its folder are deleted
 };
 
 std::string Folder(const std::string& path) { return path.substr(0, path.rfind('/')); }
@@ -56,8 +62,21 @@ std::string Real(const std::string& path) {
     return realpath(path.c_str(), real) ? real : "";
 }
 
+// A copy of the program from into to, executable; false where it fails.
+bool Copy(const std::string& from, const std::string& to) {
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+    struct stat st;
+    bool ok = in >= 0 && out >= 0 && fstat(in, &st) == 0;
+    for (off_t at = 0; ok && at < st.st_size;) ok = sendfile(out, in, &at, size_t(st.st_size - at)) > 0;
+    if (in >= 0) close(in);
+    if (out >= 0 && close(out) != 0) ok = false;
+    return ok;
+}
+
 // Starts this program as the probe from the folder cwd, by argv[0] name,
 // with link standing for /proc/self/exe: for kByPath by executing path;
+// for kDeleted and the like from a descriptor of path, a copy of it;
 // otherwise from a copy of the program in a memory file.  Its standard
 // output and standard error together; "(failed: ...)" where the start
 // itself failed.
@@ -85,6 +104,18 @@ std::string Probe(Start start, const std::string& cwd, const std::string& path, 
         if (start == kByPath) {
             execve(path.c_str(), argv, env.data());
             _exit(121);
+        }
+        if (start == kDeleted || start == kReplaced || start == kFolderDeleted) {
+            int fd = open(path.c_str(), O_RDONLY);
+            if (fd < 0) _exit(125);
+            if (start == kReplaced) {
+                if (!Copy(path, path + ".new") || rename((path + ".new").c_str(), path.c_str()) != 0) _exit(126);
+            } else if (unlink(path.c_str()) != 0 || (start == kFolderDeleted && rmdir(Folder(path).c_str()) != 0)) {
+                _exit(127);
+            }
+            std::string byFd = "/proc/self/fd/" + std::to_string(fd);
+            execve(byFd.c_str(), argv, env.data());
+            _exit(128);
         }
         int mem = memfd_create("qelt-probe", start == kFromMemory ? MFD_CLOEXEC : 0);
         int in = open(self.c_str(), O_RDONLY | O_CLOEXEC);
@@ -132,33 +163,50 @@ TEST_F(PfFolderTest, TheProgramFindsItsFolderHoweverItIsStarted) {
         std::string path;  // what is executed (kByPath)
         std::string name;  // argv[0]
         std::string link;  // standing for /proc/self/exe
-        bool found;        // the program's folder, or the warning and cwd
+        std::string want;  // the folder found; "" for the warning and cwd
     };
     const std::string relative = selfDir.substr(Folder(selfDir).size() + 1) + "/" + selfName;
     const std::string first = here + "/a/first", dotSlash = "./" + selfName, climb = up + self;
+    // Copies of the program, each in a folder of its own, for the starts
+    // that delete or replace them; one whose own name ends as the link of a
+    // deleted file does.
+    const std::string deleted = here + "/deleted", replaced = here + "/replaced", gone = here + "/gone",
+                      named = here + "/named";
+    for (const std::string& d : {deleted, replaced, gone, named}) ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
+    const std::string namedProg = named + "/" + selfName + " (deleted)";
+    ASSERT_TRUE(Copy(self, deleted + "/" + selfName));
+    ASSERT_TRUE(Copy(self, replaced + "/" + selfName));
+    ASSERT_TRUE(Copy(self, gone + "/" + selfName));
+    ASSERT_TRUE(Copy(self, namedProg));
     // Each by the name a shell gives it, the path it executes, but where a
     // false name is the case.
     const Case cases[] = {
-        {"by its path", kByPath, here, self, self, proc, true},
-        {"by its path, /proc hidden", kByPath, here, self, self, hidden, true},
+        {"by its path", kByPath, here, self, self, proc, selfDir},
+        {"by its path, /proc hidden", kByPath, here, self, self, hidden, selfDir},
         {"by a path relative to the folder started from, /proc hidden", kByPath, Folder(selfDir), relative,
-         relative, hidden, true},
+         relative, hidden, selfDir},
         {"by a relative path up to the root and down, /proc hidden", kByPath, here + "/a", climb, climb, hidden,
-         true},
-        {"from its own folder by ./name, /proc hidden", kByPath, selfDir, dotSlash, dotSlash, hidden, true},
-        {"through a chain of links", kByPath, here, first, first, proc, true},
-        {"through a chain of links, /proc hidden", kByPath, here, first, first, hidden, true},
+         selfDir},
+        {"from its own folder by ./name, /proc hidden", kByPath, selfDir, dotSlash, dotSlash, hidden, selfDir},
+        {"through a chain of links", kByPath, here, first, first, proc, selfDir},
+        {"through a chain of links, /proc hidden", kByPath, here, first, first, hidden, selfDir},
         {"through a chain of links by a relative path, /proc hidden", kByPath, here, "a/first", "a/first",
-         hidden, true},
-        {"by the false name ls, /proc hidden", kByPath, here, self, "ls", hidden, true},
-        {"by the false path /bin/sh, /proc hidden", kByPath, here, self, "/bin/sh", hidden, true},
-        {"from a memory file", kFromMemory, here, "", selfName, proc, false},
+         hidden, selfDir},
+        {"by the false name ls, /proc hidden", kByPath, here, self, "ls", hidden, selfDir},
+        {"by the false path /bin/sh, /proc hidden", kByPath, here, self, "/bin/sh", hidden, selfDir},
+        {"from a memory file", kFromMemory, here, "", selfName, proc, ""},
         {"from a memory file whose descriptor stays open to it", kFromMemoryInherited, here, "", selfName, proc,
-         false},
-        {"from a memory file, /proc hidden", kFromMemory, here, "", selfName, hidden, false},
+         ""},
+        {"from a memory file, /proc hidden", kFromMemory, here, "", selfName, hidden, ""},
+        {"from its file deleted", kDeleted, here + "/a", deleted + "/" + selfName, selfName, proc, deleted},
+        {"from its file replaced by a copy", kReplaced, here + "/a", replaced + "/" + selfName, selfName, proc,
+         replaced},
+        {"from its file deleted with its folder", kFolderDeleted, here + "/a", gone + "/" + selfName, selfName,
+         proc, ""},
+        {"by its path, its own name ending in (deleted)", kByPath, here + "/a", namedProg, namedProg, proc, named},
     };
     for (const Case& c : cases) {
-        std::string want = c.found ? selfDir + "\n" : kWarning + Real(c.cwd) + "\n";
+        std::string want = !c.want.empty() ? c.want + "\n" : kWarning + Real(c.cwd) + "\n";
         EXPECT_EQ(Probe(c.start, c.cwd, c.path, c.name, c.link), want) << c.what;
     }
 }
@@ -194,6 +242,48 @@ TEST_F(PfFolderTest, OnlyARegularFileTells) {
     for (const Case& c : cases) {
         char folder[PATH_MAX] = "(untouched)";
         bool found = pf_folder_FindOwn(c.link, c.execFn, folder);
+        EXPECT_EQ(found ? std::string(folder) : "", c.want) << c.what;
+    }
+}
+
+// Links as the system's reads for a file gone from its folder, written as
+// the caller's link: the folder where it is one and is there, else none.
+TEST_F(PfFolderTest, AFileGoneFromItsFolderTellsThatFolder) {
+    std::string here = Real(dir);
+    ASSERT_EQ(mkdir((here + "/new").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((here + "/real").c_str(), 0755), 0);
+    ASSERT_EQ(symlink((here + "/new").c_str(), (here + "/to-new").c_str()), 0);
+    for (const char* name : {"/new/prog", "/real/prog (deleted)"}) {
+        FILE* f = std::fopen((here + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    struct Case {
+        const char* what;
+        std::string reads;  // what the link reads
+        std::string want;   // "" for none
+    };
+    const Case cases[] = {
+        {"a file deleted from its folder", here + "/new/gone (deleted)", here + "/new"},
+        {"a file deleted from the root folder", "/qelt (deleted)", "/"},
+        {"a file deleted from a folder reached by a link", here + "/to-new/gone (deleted)", here + "/new"},
+        {"a file deleted from a folder no longer there", here + "/old/prog (deleted)", ""},
+        {"a file deleted from a \"folder\" that is a file", here + "/new/prog/gone (deleted)", ""},
+        {"a real file whose name ends in (deleted)", here + "/real/prog (deleted)", here + "/real"},
+        {"a memory file", "/memfd:qelt (deleted)", ""},
+        {"a relative path deleted", "new/gone (deleted)", ""},
+        {"a path with no name deleted", here + "/new/ (deleted)", ""},
+        {"the root itself deleted", "/ (deleted)", ""},
+        {"nothing but the word", " (deleted)", ""},
+        {"the word without its space", here + "/new/gone(deleted)", ""},
+        {"a file not deleted that is not there", here + "/new/gone", ""},
+    };
+    for (const Case& c : cases) {
+        std::string link = here + "/link";
+        unlink(link.c_str());
+        ASSERT_EQ(symlink(c.reads.c_str(), link.c_str()), 0) << c.what;
+        char folder[PATH_MAX] = "(untouched)";
+        bool found = pf_folder_FindOwn(link.c_str(), nullptr, folder);
         EXPECT_EQ(found ? std::string(folder) : "", c.want) << c.what;
     }
 }

@@ -1,7 +1,9 @@
 // The program's own folder, a service of the start-up: a program whose
 // files lie beside its executable finds that folder however, and from
-// wherever, it was started.  No SDL, nothing to set up first: it runs
-// before anything else of the program.
+// wherever, it was started.  No SDL, nothing to set up first.  The start-up
+// runs it after the standard streams are made whole, their buffering set
+// and the signal handlers in place (its warning goes to standard error),
+// and before any file is read.
 #pragma once
 
 #include <climits>
@@ -10,11 +12,13 @@
 // followed (no slash at its end, but for the root).  From exeLink, the
 // system's link to the running program's file (/proc/self/exe), where it
 // names a regular file: it names none where /proc is hidden, and reads
-// "... (deleted)" for a file in memory or one replaced while it runs.
-// Otherwise from execFn, the path the program was executed by as the system
-// keeps it (getauxval(AT_EXECFN): not the name the starter gave, which it
-// sets as it likes), where that is a regular file; a relative one is taken
-// from the current folder, so the caller asks before anything changes it.
+// "<path> (deleted)" for a file deleted or replaced while it runs, whose
+// folder, where it is still there, is taken, and "/memfd:<name> (deleted)"
+// for a file in memory, which is in no folder.  Otherwise from execFn, the
+// path the program was executed by as the system keeps it
+// (getauxval(AT_EXECFN): not the name the starter gave, which it sets as it
+// likes), where that is a regular file; a relative one is taken from the
+// current folder, so the caller asks before anything changes it.
 // False where neither tells (either may be null).
 bool pf_folder_FindOwn(const char* exeLink, const char* execFn, char (&folder)[PATH_MAX]);
 
