@@ -96,11 +96,12 @@ game_runs() {
 # case.
 resize_row() {
     local what=$1 asked="$E2E_TMP/$1-asked.ppm" moves=$3 limit=$4 live=${5:-} size w h pic t0=$EPOCHREALTIME
-    local most=0 shot
+    local most=0 shot t1 took slowest=0
     read_canvas "$2" 640x400+0+0 "$asked"
     for size in "${SIZES[@]}"; do
         read -r w h pic <<<"$size"
         shot="$what-${w}x$h"
+        t1=$EPOCHREALTIME
         xdotool windowsize "$id" "$w" "$h"
         # The software driver takes a new size in at a swap, after which
         # the next frame is drawn at it.
@@ -110,8 +111,11 @@ resize_row() {
             game_runs "$shot" "$live" || fail "$what, $w x $h: $SEEN, after $(e2e_since "$t0") s"
         fi
         [ "$MOVED" -le "$most" ] || most=$MOVED
+        took=$(e2e_since "$t1")
+        awk -v a="$took" -v b="$slowest" 'BEGIN { exit !(a > b) }' && slowest=$took
     done
-    echo "$what: ${#SIZES[@]} sizes in $(e2e_since "$t0") s, at most $most pixels of the canvas moved"
+    echo "$what: ${#SIZES[@]} sizes in $(e2e_since "$t0") s (the slowest $slowest s)," \
+        "at most $most pixels of the canvas moved"
 }
 
 # --- Windows env.ini asks for in other shapes ---------------------------
