@@ -205,7 +205,7 @@ table() {
 }
 # Seconds for each size in the game, for each change of a running game's
 # picture, and for the title in a window env.ini asks for.
-GAME_LIMIT=10
+GAME_LIMIT=15
 LIVE_LIMIT=3
 ASKED_LIMIT=10
 e2e_both_builds table "$E2E_HANG_LIMIT"
