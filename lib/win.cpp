@@ -50,26 +50,28 @@ const char* win_String(GLenum name) {
     std::exit(1);
 }
 
-// Where the drawable has a size other than the one asked for, the picture
-// keeps its shape: it gets the largest rectangle of the asked shape that
-// fits, centred, and the rest are bars.  The side that does not fill the
-// drawable is rounded to the nearest pixel, a half up (which never passes
-// the drawable's side); a pixel left over by the centring goes to the
-// right or the top bar.  A drawable of the asked size, or of no size known, is
-// drawn over whole, as ever.
+// The picture keeps the canvas's shape in every drawable: it gets the
+// largest rectangle of that shape that fits, centred, and the rest are
+// bars.  The side that does not fill the drawable is rounded to the nearest
+// pixel, a half up (which never passes the drawable's side); a pixel left
+// over by the centring goes to the right or the top bar; a side keeps at
+// least a pixel.  A drawable of no size known is drawn as the size asked for.
 struct WinView {
     int x, y, w, h;
 };
-WinView win_FitView(int askW, int askH, int drawW, int drawH) {
-    if ((drawW == askW && drawH == askH) || drawW <= 0 || drawH <= 0 || askW <= 0 || askH <= 0)
-        return WinView{0, 0, askW, askH};
-    int64_t aw = askW, ah = askH, dw = drawW, dh = drawH;
+WinView win_FitView(int shapeW, int shapeH, int askW, int askH, int drawW, int drawH) {
+    if (drawW <= 0 || drawH <= 0) return WinView{0, 0, askW, askH};
+    if (shapeW <= 0 || shapeH <= 0) return WinView{0, 0, drawW, drawH};
+    int64_t sw = shapeW, sh = shapeH, dw = drawW, dh = drawH;
     WinView v{0, 0, drawW, drawH};
-    if (dw * ah >= dh * aw) {
-        v.w = int((2 * dh * aw + ah) / (2 * ah));  // wider than the picture: bars left and right
+    if (dw * sh >= dh * sw) {
+        v.w = int((2 * dh * sw + sh) / (2 * sh));  // wider than the picture: bars left and right
     } else {
-        v.h = int((2 * dw * ah + aw) / (2 * aw));  // taller: bars below and above
+        v.h = int((2 * dw * sh + sw) / (2 * sw));  // taller: bars below and above
     }
+    // A canvas far out of the drawable's shape still shows.
+    if (v.w < 1) v.w = 1;
+    if (v.h < 1) v.h = 1;
     v.x = (drawW - v.w) / 2;
     v.y = (drawH - v.h) / 2;
     return v;
@@ -209,7 +211,7 @@ void Win::ShowWin() {
 
 bool Win::FollowDrawable() {
     pf_gl_GetDrawableSize(m_hWnd, &m_draw_w, &m_draw_h);
-    WinView v = win_FitView(m_ask_w, m_ask_h, m_draw_w, m_draw_h);
+    WinView v = win_FitView(m_buf_w, m_buf_h, m_ask_w, m_ask_h, m_draw_w, m_draw_h);
     bool moved = v.x != m_view_x || v.y != m_view_y || v.w != m_view_w || v.h != m_view_h;
     m_view_x = v.x;
     m_view_y = v.y;

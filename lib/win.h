@@ -25,12 +25,12 @@ public:
     PfGlContext* m_hGLRC;  // the OpenGL context
     int m_x, m_y;        // screen position of the client area's top-left corner
     int m_w, m_h;        // client-area size in pixels, as the pump last reported it
-    int m_buf_w, m_buf_h;  // canvas size, kept for the framework; unused here
-    int m_ask_w, m_ask_h;  // client-area size asked for at OpenWin: the shape of the picture
+    int m_buf_w, m_buf_h;  // canvas size: the shape of the picture in every window
+    int m_ask_w, m_ask_h;  // client-area size asked for at OpenWin
     int m_draw_w, m_draw_h;  // size in pixels of the drawable, when last looked at
     // The viewport: where the picture lies in the drawable, in pixels from
-    // its bottom-left corner.  The whole drawable when it has the asked
-    // size; else the largest rectangle of the asked shape, centred.
+    // its bottom-left corner: the largest rectangle of the canvas's shape
+    // that fits, centred (the whole drawable when it has that shape).
     int m_view_x, m_view_y, m_view_w, m_view_h;
     int m_Interval;      // swap interval of every swap; 0 selects software pacing
     double m_Fps;        // frame rate of software pacing

@@ -295,39 +295,45 @@ std::string PictureFaults(const std::vector<Rgb>& frame, int w, int h, Rect pic)
     return faults;
 }
 
+// Puts the test's colours into the canvas of sys.
+void FillCanvas(Sys& sys) {
+    for (int cy = 0; cy < kCanvasH; ++cy)
+        for (int cx = 0; cx < kCanvasW; ++cx) {
+            Rgb c = CanvasAt(cx, cy);
+            sys.m_pBitmap->PutColor(cx, cy, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
+        }
+    sys.m_pBitmap->UpdateTexture();
+}
+
+// Both kinds of frame of a drawable of w x h: the screens' and the game's,
+// which clear the whole frame first, and the framework's own, which clears
+// nothing (a frame drawn before it in magenta) but the bars.
+struct Frames {
+    std::vector<Rgb> cleared, framework;
+};
+Frames DrawBoth(Sys& sys, int w, int h) {
+    Frames f;
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    sys.m_pFilter->DrawFilter(sys.m_pBitmap->m_pTexture);
+    f.cleared = ReadBack(w, h);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_TRUE(sys.SwapBuffer());
+    // The software driver's swap keeps the back buffer: it holds the
+    // frame just presented.
+    f.framework = ReadBack(w, h);
+    return f;
+}
+
 TEST_F(SysTest, PictureKeepsItsShapeInADrawableSizedByTheSystem) {
     const std::string name = "qelt-sys-resize-" + std::to_string(getpid());
     Build("name " + name + "\nbuf_w 160\nbuf_h 100\nwin_x 30\nwin_y 40\nwin_w 320\nwin_h 200\n" + kFiles);
     Win& win = sys_->win;
     unsigned long id = gltest::WindowId(name + ":" + __DATE__);
     ASSERT_NE(id, 0u);
-    for (int cy = 0; cy < kCanvasH; ++cy)
-        for (int cx = 0; cx < kCanvasW; ++cx) {
-            Rgb c = CanvasAt(cx, cy);
-            sys_->m_pBitmap->PutColor(cx, cy, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
-        }
-    sys_->m_pBitmap->UpdateTexture();
-
-    // Both kinds of frame: the screens' and the game's, which clear the
-    // whole frame first, and the framework's own, which clears nothing (a
-    // frame drawn before it in magenta) but the bars.
-    struct Frames {
-        std::vector<Rgb> cleared, framework;
-    };
-    auto draw = [&](int w, int h) {
-        Frames f;
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        sys_->m_pFilter->DrawFilter(sys_->m_pBitmap->m_pTexture);
-        f.cleared = ReadBack(w, h);
-        glClearColor(1, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        EXPECT_TRUE(sys_->SwapBuffer());
-        // The software driver's swap keeps the back buffer: it holds the
-        // frame just presented.
-        f.framework = ReadBack(w, h);
-        return f;
-    };
+    FillCanvas(*sys_);
+    auto draw = [&](int w, int h) { return DrawBoth(*sys_, w, h); };
     Frames asked = draw(kAskW, kAskH);
     EXPECT_EQ(PictureFaults(asked.cleared, kAskW, kAskH, {0, 0, kAskW, kAskH}), "");
     EXPECT_EQ(PictureFaults(asked.framework, kAskW, kAskH, {0, 0, kAskW, kAskH}), "");
@@ -368,6 +374,67 @@ TEST_F(SysTest, PictureKeepsItsShapeInADrawableSizedByTheSystem) {
     Frames back = draw(kAskW, kAskH);
     EXPECT_TRUE(back.cleared == asked.cleared) << "the asked size's frame, pixel for pixel";
     EXPECT_TRUE(back.framework == asked.framework);
+}
+
+// A window that env.ini asks for in another shape than the canvas's shows
+// the canvas in its own shape, as a window the system sized does: centred,
+// as large as fits, with black bars; one of the canvas's shape is filled.
+TEST_F(SysTest, PictureKeepsTheCanvasShapeInAWindowAskedForInAnotherShape) {
+    struct Case {
+        int w, h;  // win_w and win_h
+        Rect pic;  // where the picture lies
+    };
+    const Case cases[] = {
+        {400, 200, {40, 0, 320, 200}},   // wider: bars left and right
+        {401, 200, {40, 0, 320, 200}},   // the odd pixel to the right bar
+        {400, 150, {80, 0, 240, 150}},   // wide as 800 x 300 is to 320 x 200
+        {320, 300, {0, 50, 320, 200}},   // taller: bars below and above
+        {320, 301, {0, 50, 320, 200}},   // the odd pixel to the top bar
+        {333, 250, {0, 21, 333, 208}},   // 208.125 rounds down
+        {100, 300, {0, 118, 100, 63}},   // 62.5 rounds up
+        {160, 100, {0, 0, 160, 100}},    // the canvas's size: every pixel once
+        {240, 150, {0, 0, 240, 150}},    // the shape, not a whole multiple
+        {320, 200, {0, 0, 320, 200}},    // twice: every pixel doubled
+    };
+    for (const Case& c : cases) {
+        std::string what = "win_w " + std::to_string(c.w) + ", win_h " + std::to_string(c.h);
+        Build("buf_w 160\nbuf_h 100\nwin_x 30\nwin_y 40\nwin_w " + std::to_string(c.w) + "\nwin_h " +
+              std::to_string(c.h) + "\n" + kFiles);
+        ASSERT_EQ(sys_->win.m_draw_w, c.w) << what;
+        ASSERT_EQ(sys_->win.m_draw_h, c.h) << what;
+        GLint vp[4];
+        glGetIntegerv(GL_VIEWPORT, vp);
+        EXPECT_EQ(std::vector<GLint>(vp, vp + 4), (std::vector<GLint>{c.pic.x, c.pic.y, c.pic.w, c.pic.h}))
+            << what << ": the viewport from the start";
+        FillCanvas(*sys_);
+        Frames f = DrawBoth(*sys_, c.w, c.h);
+        EXPECT_EQ(PictureFaults(f.cleared, c.w, c.h, c.pic), "") << what << ", a cleared frame";
+        EXPECT_EQ(PictureFaults(f.framework, c.w, c.h, c.pic), "") << what << ", the framework's frame";
+        sys_.reset();
+    }
+}
+
+// A canvas far wider or taller than the window still shows: the picture
+// keeps at least a pixel each way.
+TEST_F(SysTest, PictureOfAnExtremeCanvasKeepsAPixel) {
+    struct Case {
+        const char *bufW, *bufH;
+        int viewW, viewH;
+    };
+    const Case cases[] = {
+        {"4096", "8", 320, 1},  // 0.625 rounds up
+        {"8192", "1", 320, 1},  // 0.04 of a pixel: one kept
+        {"1", "8192", 1, 200},
+    };
+    for (const Case& c : cases) {
+        Build(std::string("buf_w ") + c.bufW + "\nbuf_h " + c.bufH + "\nwin_w 320\nwin_h 200\n" + kFiles);
+        ASSERT_EQ(sys_->win.m_buf_w, std::atoi(c.bufW)) << "within the texture limit";
+        ASSERT_EQ(sys_->win.m_buf_h, std::atoi(c.bufH));
+        EXPECT_EQ(sys_->win.m_view_w, c.viewW) << c.bufW << " x " << c.bufH;
+        EXPECT_EQ(sys_->win.m_view_h, c.viewH) << c.bufW << " x " << c.bufH;
+        EXPECT_TRUE(sys_->SwapBuffer());
+        sys_.reset();
+    }
 }
 
 TEST(SysStartTest, NullSettingsNameStops) {
