@@ -375,7 +375,7 @@ TEST_F(FileTest, AFileThatGrowsWhileItIsReadLoadsTheSizeItGaveAtTheOpen) {
             bool loaded = LoadHere(k, path, &got, &fault);
             std::string out = ::testing::internal::GetCapturedStdout();
             EXPECT_GE(g_reads.grown, 1) << "the file did not grow while it was read";
-            EXPECT_EQ(fault, c.fault);
+            EXPECT_EQ(int(fault), int(c.fault)) << "the cause";
             if (c.fault == File::LoadFault::NONE) {
                 EXPECT_TRUE(loaded);
                 EXPECT_EQ(got.size(), size_t(c.size));
