@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "file.h"
+#include "world.h"
 
 bool x1_half;
 int a;
@@ -93,27 +94,17 @@ void x1_SetNextRandom(const int* values, int count) {
 namespace {
 
 constexpr const char* kImageName = "qelt.bin";
-constexpr int kImageRoom = 0x4000;  // from 0xC000 to the end of MEM
 
 // Loads the image into its room, its length into *pLen; the cause of a
 // failure is the one the load met.
 X1_IMAGE x1_LoadImage(int* pLen) {
     File::LoadFault fault = File::LoadFault::NONE;
     // Read only: the image is never written back, and may be read-only.
-    if (File::file_LoadReadOnly(kImageName, reinterpret_cast<char*>(&MEM[0xC000]), kImageRoom, pLen, &fault))
+    if (File::file_LoadReadOnly(kImageName, reinterpret_cast<char*>(&MEM[IMG_BASE]), IMG_ROOM, pLen, &fault))
         return *pLen > 0 ? X1_IMAGE_LOADED : X1_IMAGE_EMPTY;
-    switch (fault) {
-        case File::LoadFault::NONE: break;
-        case File::LoadFault::MISSING: return X1_IMAGE_MISSING;
-        case File::LoadFault::NOT_REGULAR: return X1_IMAGE_NOT_REGULAR;
-        case File::LoadFault::UNREADABLE: return X1_IMAGE_UNREADABLE;
-        case File::LoadFault::NO_SIZE: return X1_IMAGE_NO_SIZE;
-        case File::LoadFault::TOO_LARGE: return X1_IMAGE_TOO_LARGE;
-        case File::LoadFault::NO_MEMORY: return X1_IMAGE_NO_MEMORY;
-        case File::LoadFault::SHORT: return X1_IMAGE_SHORT;
-        case File::LoadFault::PAST_SIZE: return X1_IMAGE_PAST_SIZE;
-    }
-    return X1_IMAGE_UNREADABLE;
+    // Both lists are the load's causes in their order, after the one for
+    // success.
+    return X1_IMAGE(int(fault));
 }
 
 }  // namespace
@@ -138,17 +129,13 @@ X1_IMAGE InitX1(int* pLen) {
 }
 
 const char* x1_ImageFault(X1_IMAGE image) {
+    static_assert(IMG_ROOM == 16384, "the words name the room");
     switch (image) {
         case X1_IMAGE_LOADED: return "is loaded";
-        case X1_IMAGE_MISSING: return "is missing";
         case X1_IMAGE_EMPTY: return "is empty";
         case X1_IMAGE_TOO_LARGE: return "is too large: it must be smaller than 16384 bytes";
-        case X1_IMAGE_NOT_REGULAR: return "is not a regular file";
-        case X1_IMAGE_UNREADABLE: return "cannot be read";
-        case X1_IMAGE_SHORT: return "came up short: fewer bytes could be read than its size";
-        case X1_IMAGE_NO_SIZE: return "has no size: seeking to its end fails";
-        case X1_IMAGE_NO_MEMORY: return "cannot be read: no memory is left for it";
-        case X1_IMAGE_PAST_SIZE: return "reads on past the size it gives";
+        default: break;
     }
+    if (image > X1_IMAGE_LOADED && image < X1_IMAGE_EMPTY) return File::file_LoadFaultWords(File::LoadFault(image));
     return "cannot be loaded";
 }

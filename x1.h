@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "file.h"
+
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the register pairs are laid out low byte first");
 
@@ -225,18 +227,15 @@ void x1_SetNextRandom(const int* values, int count);
 // ---------------------------------------------------------------------------
 // Start-up
 
-// What became of the memory image qelt.bin at the start-up.
+// What became of the memory image qelt.bin at the start-up: loaded, one
+// of the load's causes (too large: 0x4000 bytes or more, no room at
+// 0xC000), or empty (a file of no bytes: no game tables).
 enum X1_IMAGE {
-    X1_IMAGE_LOADED,       // loaded whole at 0xC000
-    X1_IMAGE_MISSING,      // no such file (a link to nothing included)
-    X1_IMAGE_EMPTY,        // a file of no bytes: no game tables
-    X1_IMAGE_TOO_LARGE,    // 0x4000 bytes or more: no room at 0xC000
-    X1_IMAGE_NOT_REGULAR,  // a directory, a named pipe, a device...
-    X1_IMAGE_UNREADABLE,   // the user may not read it, or a read of it fails
-    X1_IMAGE_SHORT,        // fewer bytes came than its size
-    X1_IMAGE_NO_SIZE,      // seeking to its end gives no size
-    X1_IMAGE_NO_MEMORY,    // no memory to read it
-    X1_IMAGE_PAST_SIZE,    // more bytes came than its size (a /proc file)
+    X1_IMAGE_LOADED,  // loaded whole at 0xC000
+#define X1_IMAGE_CAUSE(name, words) X1_IMAGE_##name,
+    FILE_LOAD_FAULTS(X1_IMAGE_CAUSE)
+#undef X1_IMAGE_CAUSE
+    X1_IMAGE_EMPTY,
 };
 
 // Clears memory, I/O space, tables and registers and loads qelt.bin at

@@ -1,4 +1,5 @@
-// Whole-file helpers: a file moves between disk and memory in one go.
+// Whole-file helpers: a file moves between disk and memory in one go (the
+// loads in file_load.cpp, the save in file_save.cpp).
 // A file that cannot be opened, read or written prints "File error [name]"
 // on standard output.
 #pragma once
@@ -35,24 +36,49 @@ FILE* file_OpenRegular(const char* fname, const char* mode);
 // and a failed sync of the directory once the new file is in place.
 bool file_Save(const char* fname, char* pBuf, int lenBuf);
 
+// The causes of a failed load, each with the words that say it of the file
+// after its name ("qelt.bin is missing"): the one list that LoadFault and
+// the memory image's causes are made from, in this order.
+#define FILE_LOAD_FAULTS(X)                                                   \
+    /* no such file (a link to nothing among them) */                         \
+    X(MISSING, "is missing")                                                  \
+    /* a directory, a named pipe, a device... */                              \
+    X(NOT_REGULAR, "is not a regular file")                                   \
+    /* it cannot be opened in the load's mode, looked at once open, or read */ \
+    X(UNREADABLE, "cannot be read")                                           \
+    /* opened, but seeking to its end gives no size */                        \
+    X(NO_SIZE, "has no size: seeking to its end fails")                       \
+    /* not smaller than the buffer, or larger than an int length holds */     \
+    X(TOO_LARGE, "is too large")                                              \
+    /* no memory to open it or to read it into */                             \
+    X(NO_MEMORY, "cannot be read: no memory is left for it")                  \
+    /* it ends before the size it gave */                                     \
+    X(SHORT, "came up short: fewer bytes could be read than its size")        \
+    /* it gave a size of 0 and reads on past it (a file of /proc) */          \
+    X(PAST_SIZE, "reads on past the size it gives")
+
 // Why a load failed, as the load itself met it.
 enum class LoadFault {
-    NONE,         // loaded whole
-    MISSING,      // no such file (a link to nothing among them)
-    NOT_REGULAR,  // a directory, a named pipe, a device...
-    UNREADABLE,   // it cannot be opened in the load's mode, or a read of it fails
-    NO_SIZE,      // opened, but seeking to its end gives no size
-    TOO_LARGE,    // not smaller than the buffer, or larger than an int length holds
-    NO_MEMORY,    // no memory to read it into
-    SHORT,        // it ends before the size it gave
-    PAST_SIZE,    // it reads on past the size it gave (a /proc file of size 0)
+    NONE,  // loaded whole
+#define FILE_LOAD_FAULT_NAME(name, words) name,
+    FILE_LOAD_FAULTS(FILE_LOAD_FAULT_NAME)
+#undef FILE_LOAD_FAULT_NAME
 };
 
+// The words of the list for fault; "" for NONE.
+const char* file_LoadFaultWords(LoadFault fault);
+
+// The one message of the helpers, for a file that cannot be opened, read
+// or written: "File error [name]" on standard output.
+void file_Error(const char* fname);
+
 // Reads a file strictly smaller than lenBuf into pBuf; its size goes to
-// *pLen.  The file must end where its size said: a read that comes up
-// short of that size, or that goes on past it, fails, with the "File
-// error" line; so does a read that fails.  A file too large for the buffer
-// is refused without it, and so is one there is no memory to read.  On
+// *pLen.  The bytes loaded are those of the size the file gave at its
+// open, however it grows meanwhile (another program appending to it).  A
+// read that comes up short of that size or that fails fails, with the
+// "File error" line; so does a file that gave a size of 0 and reads on
+// past it (a file of /proc).  A file too large for the buffer is refused
+// without the line, and so is one there is no memory to open or read.  On
 // failure *pLen and the buffer are untouched.  Where fault is given, it
 // is told why (NONE on success).  file_Load opens for update ("rb+"), so a
 // file that could not be written back is refused; file_LoadReadOnly only
@@ -63,7 +89,7 @@ bool file_LoadReadOnly(const char* fname, char* pBuf, int lenBuf, int* pLen, Loa
 // Reads a whole file into a new malloc'd buffer ("rb"), at least one byte
 // long even for an empty file; the caller frees it.  A file that does not
 // read as its size, or whose size an int cannot hold, fails as above, with
-// the "File error" line; no memory for it fails without one.  On failure
+// the "File error" line; no memory for it fails without one, as above.  On failure
 // the outputs are untouched; fault as above.
 bool file_malloc_Load(const char* fname, char** ppBuf, int* pLen, LoadFault* fault = nullptr);
 

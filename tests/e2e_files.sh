@@ -5,13 +5,14 @@
 # /proc is hidden, found from the path the system executed (by a path, by
 # a name in PATH, by a relative path under a false name).  Each start shows the title picture,
 # with no file missing.  Started from a file in memory, which is in no
-# folder, it says so and reads its files from the current folder.  Standard output
-# reaches a file line by line: the version lines are there while the title
-# shows.  A start that cannot play says why and exits with code 1: a
-# memory image that cannot be loaded whole (missing, empty, too large, not
-# a regular file, read short, read on past its size) or that breaks one of
-# the game's rules, in one line on standard error before the title, and a
-# window too large for the system.
+# folder, it says so and reads its files from the current folder.
+# Standard output reaches a file line by line: the version lines are there
+# while the title shows.  Settings and shader files that grow as they load
+# load as they were at their open.  A start that cannot play says why and
+# exits with code 1: a memory image that cannot be loaded whole (missing,
+# empty, too large, not a regular file, read short, read on past its size)
+# or that breaks one of the game's rules, in one line on standard error
+# before the title, and a window too large for the system.
 source "$(dirname "$0")/e2e.sh"
 
 # The run directory's own files, none missing, and no word of the folder
@@ -112,6 +113,31 @@ e2e_keys "$id" Escape
 e2e_wait_exit "$E2E_HANG_LIMIT" || fail "output to a file: Escape did not end it"
 [ "$E2E_CODE" = 0 ] || fail "output to a file: exit code $E2E_CODE"
 echo "output to a file: the version lines were there while the title showed"
+
+# --- Files another program appends to as they load -----------------------
+# The settings and both shader files grow between the size each load takes
+# at the open and its read: the shipped program with preload_grow.so, which
+# appends a line end (no change to any of them) to each before every read
+# of it.  Each loads as it was at its open, and the title shows its picture
+# with no file missing.
+appended_to() {
+    E2E_RUN_DIR=$(cd "$E2E_SHIPPED_ARG" && pwd)
+    local dir="$E2E_TMP/shipped-appended" preload="$E2E_HELPERS/preload_grow.so" f grown=()
+    [ -f "$preload" ] || fail "no $preload"
+    e2e_run_copy "$dir" env.ini filter.shader font.shader
+    for f in env.ini filter.shader font.shader; do
+        cp "$E2E_RUN_DIR/$f" "$dir/$f"
+        grown+=("$dir/$f")
+    done
+    E2E_ENV=("PRELOAD_GROW=$(IFS=:; echo "${grown[*]}")" "PRELOAD_GROW_LOG=$E2E_TMP/grown" "LD_PRELOAD=$preload")
+    plays_from "$dir" "$dir/qelt" "shipped, its settings and shader files growing as they load"
+    E2E_ENV=()
+    for f in "${grown[@]}"; do
+        grep -qxF "$f" "$E2E_TMP/grown" || fail "shipped: $f did not grow while it was read"
+    done
+    rm -rf "$E2E_TMP/picture.ppm"
+}
+appended_to
 
 # --- Starts that cannot play ---------------------------------------------
 # The memory image $3 (a function that makes qelt.bin in the folder $1)

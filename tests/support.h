@@ -1,6 +1,6 @@
 // Helpers shared by the tests: a cleared machine, a child process whose
 // exit code and standard output are collected, a fault of the kernel's on
-// the next file a child opens, and a fixture that runs a test inside a
+// the next file a child opens or on every call of a kind, and a fixture that runs a test inside a
 // fresh temporary directory.
 #pragma once
 
@@ -117,6 +117,24 @@ inline bool FailOnNextFile(int nr, int err) {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(nr), 0, 3),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, low),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(fd), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (unsigned(err) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog prog = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
+}
+
+// For a child process: every system call nr it makes from now on is
+// answered by the kernel, without being made, with the error err (ENOMEM
+// for every open, as with no memory left).  False when the filter cannot
+// be set.
+inline bool FailEveryCall(int nr, int err) {
+    if (!kAuditArch) return false;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(nr), 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (unsigned(err) & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 #include <dirent.h>
 #include <fcntl.h>
@@ -252,6 +254,243 @@ TEST_F(FileTest, AReadPastItsSizeOrAFailedReadFailsEveryLoad) {
             support::Outcome o = LoadInChild(k, c.path, [] { return true; });
             EXPECT_EQ(o.code, 20 + int(c.fault)) << "2: loaded; 4: outputs touched";
             EXPECT_EQ(o.out, std::string("File error [") + c.path + "]\n");
+        }
+    }
+}
+
+// The bytes of the test files that grow: byte i of a file is Pattern(i),
+// whatever was written when.
+char Pattern(long i) { return char('a' + (i * 7 + i / 97) % 26); }
+std::string Pattern(long from, long count) {
+    std::string s;
+    for (long i = from; i < from + count; ++i) s += Pattern(i);
+    return s;
+}
+
+// What the loads' reads meet, for the rows that set it (the test program's
+// own read, below, is where they go by).  Before each read of the file
+// (dev, ino), grow is appended to it, as another program appending to it
+// while it is loaded would; or the reads of it give failAfter bytes in all
+// and then fail, as a failing disk does part way.
+struct ReadSeam {
+    bool on = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    int append = -1;      // the file, open for appending
+    long grow = 0;        // bytes appended before each read
+    long failAfter = -1;  // -1: the reads do not fail
+    long given = 0;       // bytes the reads of the file gave so far
+    int grown = 0;        // reads before which the file grew
+};
+ReadSeam g_reads;
+
+// Sets the seam on the file at path; false when it cannot be.
+bool SeamOn(const std::string& path, long grow, long failAfter) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    g_reads = ReadSeam{};
+    g_reads.dev = st.st_dev;
+    g_reads.ino = st.st_ino;
+    g_reads.grow = grow;
+    g_reads.failAfter = failAfter;
+    if (grow > 0 && (g_reads.append = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)) < 0) return false;
+    g_reads.on = true;
+    return true;
+}
+
+// Takes the seam off at the end of a row, however the row ends.
+struct SeamOff {
+    ~SeamOff() {
+        if (g_reads.append >= 0) close(g_reads.append);
+        g_reads = ReadSeam{};
+    }
+};
+
+}  // namespace
+
+extern "C" ssize_t read(int fd, void* buf, size_t n) {
+    struct stat st;
+    if (g_reads.on && fstat(fd, &st) == 0 && st.st_dev == g_reads.dev && st.st_ino == g_reads.ino) {
+        if (g_reads.grow > 0) {
+            off_t end = lseek(g_reads.append, 0, SEEK_END);
+            std::string more = Pattern(end, g_reads.grow);
+            if (end < 0 || write(g_reads.append, more.data(), more.size()) != ssize_t(more.size())) _exit(6);
+            ++g_reads.grown;
+        }
+        if (g_reads.failAfter >= 0) {
+            if (g_reads.given >= g_reads.failAfter) {
+                errno = EIO;
+                return -1;
+            }
+            n = std::min(n, size_t(g_reads.failAfter - g_reads.given));
+        }
+        ssize_t got = syscall(SYS_read, fd, buf, n);
+        if (got > 0) g_reads.given += got;
+        return got;
+    }
+    return syscall(SYS_read, fd, buf, n);
+}
+
+namespace {
+
+// Loads path with the load k in this process, into a buffer of 0x4000
+// bytes where the load takes one; true when it loaded, its bytes in *got.
+bool LoadHere(LoadKind k, const std::string& path, std::string* got, File::LoadFault* fault) {
+    char buf[0x4000];
+    char* p = nullptr;
+    int len = -1;
+    bool ok = k == LoadKind::MALLOC ? File::file_malloc_Load(path.c_str(), &p, &len, fault)
+              : k == LoadKind::UPDATE ? File::file_Load(path.c_str(), buf, int(sizeof buf), &len, fault)
+                                      : File::file_LoadReadOnly(path.c_str(), buf, int(sizeof buf), &len, fault);
+    if (ok) *got = std::string(k == LoadKind::MALLOC ? p : buf, size_t(len));
+    std::free(p);
+    return ok;
+}
+
+// A file that grows between the size the load took at the open and its
+// read, as a file another program appends to: each load gives the bytes of
+// that size, though the file has more by the time they are read, and more
+// than the buffer holds for the largest.  A size of 0 that reads on is a
+// file of /proc's kind, and is refused as those are.
+TEST_F(FileTest, AFileThatGrowsWhileItIsReadLoadsTheSizeItGaveAtTheOpen) {
+    struct Case {
+        long size;
+        File::LoadFault fault;
+    };
+    const Case cases[] = {
+        {1, File::LoadFault::NONE},
+        {6400, File::LoadFault::NONE},
+        {0x3FFF, File::LoadFault::NONE},  // the largest that fits the buffer
+        {0, File::LoadFault::PAST_SIZE},
+    };
+    for (const Case& c : cases) {
+        for (LoadKind k : kLoads) {
+            SCOPED_TRACE(std::to_string(c.size) + " bytes, " + LoadName(k));
+            std::string path = Make("grows.bin", Pattern(0, c.size));
+            SeamOff off;
+            ASSERT_TRUE(SeamOn(path, 100, -1));
+            std::string got;
+            File::LoadFault fault = File::LoadFault::NONE;
+            ::testing::internal::CaptureStdout();
+            bool loaded = LoadHere(k, path, &got, &fault);
+            std::string out = ::testing::internal::GetCapturedStdout();
+            EXPECT_GE(g_reads.grown, 1) << "the file did not grow while it was read";
+            EXPECT_EQ(int(fault), int(c.fault)) << "the cause";
+            if (c.fault == File::LoadFault::NONE) {
+                EXPECT_TRUE(loaded);
+                EXPECT_EQ(got.size(), size_t(c.size));
+                EXPECT_TRUE(got == Pattern(0, c.size)) << "not the file's first bytes";
+                EXPECT_EQ(out, "");
+            } else {
+                EXPECT_FALSE(loaded);
+                EXPECT_EQ(out, "File error [" + path + "]\n");
+            }
+        }
+    }
+}
+
+// A file another program appends to all the while, every 100 µs, loads
+// every time, with the bytes it had at some moment of the load: a length
+// between its sizes before and after the load, and its first bytes.  The
+// loads go on until at least one of each kind met the file growing.
+TEST_F(FileTest, AFileAnotherProgramAppendsToLoadsEveryTime) {
+    std::string path = Make("appended.bin", Pattern(0, 6400));
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> stop{false};
+    // Up to the largest size the buffers take, then cut back to 6,400 bytes;
+    // a load that a cut may have met is not counted.
+    std::atomic<int> cutsBegun{0}, cutsDone{0};
+    std::thread writer([&] {
+        long end = 6400;
+        while (!stop) {
+            if (end + 16 >= 0x4000) {
+                ++cutsBegun;
+                bool cut = ftruncate(fd, 6400) == 0;
+                ++cutsDone;
+                if (!cut) break;
+                end = 6400;
+            }
+            std::string more = Pattern(end, 16);
+            if (write(fd, more.data(), more.size()) != 16) break;
+            end += 16;
+            usleep(100);
+        }
+    });
+    for (LoadKind k : kLoads) {
+        SCOPED_TRACE(LoadName(k));
+        int failed = 0, wrong = 0, grewDuring = 0, loads = 0;
+        for (; loads < 20000 && (loads < 500 || grewDuring == 0); ++loads) {
+            struct stat before, after;
+            std::string got;
+            File::LoadFault fault = File::LoadFault::NONE;
+            int done = cutsDone;
+            bool looked = stat(path.c_str(), &before) == 0;
+            ::testing::internal::CaptureStdout();
+            bool loaded = LoadHere(k, path, &got, &fault);
+            ::testing::internal::GetCapturedStdout();
+            if (!looked || stat(path.c_str(), &after) != 0) {
+                ADD_FAILURE() << "the file cannot be looked at";
+                break;
+            }
+            if (cutsBegun != done) continue;
+            if (!loaded) {
+                ++failed;
+                continue;
+            }
+            if (long(got.size()) < before.st_size || long(got.size()) > after.st_size ||
+                got != Pattern(0, long(got.size())))
+                ++wrong;
+            if (after.st_size > before.st_size) ++grewDuring;
+        }
+        EXPECT_EQ(failed, 0) << "of " << loads << " loads";
+        EXPECT_EQ(wrong, 0) << "of " << loads << " loads";
+        EXPECT_GT(grewDuring, 0) << "the file never grew during a load";
+    }
+    stop = true;
+    writer.join();
+    close(fd);
+}
+
+// Faults that no file on a sound disk shows, each named for what it is:
+// no memory at the open (no line: there may be none to print it), a look
+// at the file once open that fails (a failing disk: no word about the
+// file's kind), the same for want of memory, and a read that fails part
+// way (an error, not a file shorter than its size).
+TEST_F(FileTest, FaultsOfTheOpenTheLookAndTheReadAreNamedForWhatTheyAre) {
+    std::string path = Make("faults.bin", Pattern(0, 6400));
+    std::string error = "File error [" + path + "]\n";
+    // The look once open goes to the kernel as fstat or as newfstatat on the
+    // descriptor, as the C library has it.
+    auto failLook = [](int err) {
+        bool set = true;
+#ifdef SYS_fstat
+        set = support::FailOnNextFile(SYS_fstat, err);
+#endif
+#ifdef SYS_newfstatat
+        set = set && support::FailOnNextFile(SYS_newfstatat, err);
+#endif
+        return set;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> fault;
+        File::LoadFault cause;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"no memory at the open", [] { return support::FailEveryCall(SYS_openat, ENOMEM); },
+         File::LoadFault::NO_MEMORY, ""},
+        {"a look once open that fails", [&] { return failLook(EIO); }, File::LoadFault::UNREADABLE, error},
+        {"no memory for the look once open", [&] { return failLook(ENOMEM); }, File::LoadFault::NO_MEMORY, ""},
+        {"a read that fails part way", [&] { return SeamOn(path, 0, 1000); }, File::LoadFault::UNREADABLE, error},
+    };
+    for (const Case& c : cases) {
+        for (LoadKind k : kLoads) {
+            SCOPED_TRACE(std::string(c.what) + ", " + LoadName(k));
+            support::Outcome o = LoadInChild(k, path, c.fault);
+            EXPECT_EQ(o.code, 20 + int(c.cause)) << "2: loaded; 3: the fault was not set; 4: outputs touched";
+            EXPECT_EQ(o.out, c.out);
         }
     }
 }

@@ -592,6 +592,8 @@ TEST_F(ImageTest, AnImageNotLoadedWholeSaysWhy) {
              g_failAllocationOf = 0x1234;
              return true;
          }},
+        {"no memory to open it", [](ImageTest* t) { t->WriteImage(0x1234); }, X1_IMAGE_NO_MEMORY, "",
+         [] { return support::FailEveryCall(SYS_openat, ENOMEM); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,11 +1,10 @@
+// The save: a whole file from memory to the disk, in one go.
 #include "file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 #include <fcntl.h>
@@ -19,115 +18,6 @@
 namespace File {
 
 namespace {
-
-// The one message of the helpers: the file cannot be opened or read.
-void file_Error(const char* fname) { std::printf("File error [%s]\n", fname); }
-
-// Gives a load's outcome to its caller, where he asked for it.
-bool file_Outcome(LoadFault* fault, LoadFault got) {
-    if (fault) *fault = got;
-    return got == LoadFault::NONE;
-}
-
-// The cause of a failed open, from its errno.
-LoadFault file_OpenFault(int err) {
-    return err == ENOENT ? LoadFault::MISSING : err == ENOMEM ? LoadFault::NO_MEMORY : LoadFault::UNREADABLE;
-}
-
-// As file_OpenRegular, with why it failed in *fault.
-FILE* file_OpenRegularWhy(const char* fname, const char* mode, LoadFault* fault) {
-    // A named pipe would block the open until a writer came, a device may
-    // never end: only a regular file is opened for good.
-    struct stat st;
-    if (!fname || stat(fname, &st) != 0) {
-        *fault = fname ? file_OpenFault(errno) : LoadFault::MISSING;
-        return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        *fault = LoadFault::NOT_REGULAR;
-        return nullptr;
-    }
-    bool update = std::strcmp(mode, "rb+") == 0;
-    // Opened without blocking and looked at once more, in case the name now
-    // stands for something else.
-    int fd = open(fname, (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *fault = file_OpenFault(errno);
-        return nullptr;
-    }
-    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    int flags = regular ? fcntl(fd, F_GETFL) : -1;
-    if (!regular || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        *fault = regular ? file_OpenFault(errno) : LoadFault::NOT_REGULAR;
-        close(fd);
-        return nullptr;
-    }
-    FILE* fp = fdopen(fd, mode);
-    if (!fp) {
-        *fault = file_OpenFault(errno);
-        close(fd);
-    }
-    return fp;
-}
-
-// Size of an open stream by seeking to its end, or -1 when it has none.
-long long file_Size(FILE* fp) {
-    if (std::fseek(fp, 0, SEEK_END) != 0) return -1;
-    long flen = std::ftell(fp);
-    if (flen < 0) return -1;
-    if (std::fseek(fp, 0, SEEK_SET) != 0) return -1;
-    return flen;
-}
-
-// Reads exactly flen bytes of fp into buf, and the file must end there: a
-// read that comes up short (a file shorter than its size said), one that
-// goes on past it (a file in /proc gives a size of 0 and reads as its
-// text) and one that fails are no whole file.
-LoadFault file_ReadWhole(FILE* fp, char* buf, long long flen) {
-    if (std::fread(buf, 1, size_t(flen), fp) != size_t(flen))
-        return std::ferror(fp) ? LoadFault::UNREADABLE : LoadFault::SHORT;
-    if (std::fgetc(fp) != EOF) return LoadFault::PAST_SIZE;
-    return std::ferror(fp) ? LoadFault::UNREADABLE : LoadFault::NONE;
-}
-
-// Opens fname in mode and takes its size; null, with the cause and the
-// "File error" line, when either cannot be had.
-FILE* file_OpenToRead(const char* fname, const char* mode, long long* flen, LoadFault* fault) {
-    FILE* fp = file_OpenRegularWhy(fname, mode, fault);
-    if (fp) {
-        *flen = file_Size(fp);
-        if (*flen >= 0) return fp;
-        // Opened, but not readable as a file: said like a file that is missing.
-        *fault = LoadFault::NO_SIZE;
-        std::fclose(fp);
-    }
-    file_Error(fname ? fname : "");
-    return nullptr;
-}
-
-// Reads a file strictly smaller than lenBuf into pBuf, opened in mode.
-LoadFault file_LoadInto(const char* fname, const char* mode, char* pBuf, int lenBuf, int* pLen) {
-    LoadFault fault = LoadFault::NONE;
-    long long flen = 0;
-    FILE* fp = file_OpenToRead(fname, mode, &flen, &fault);
-    if (!fp) return fault;
-    // Read aside first, so that a read that fails part way leaves the
-    // caller's buffer as it was.
-    char* aside = nullptr;
-    if (flen >= lenBuf) {
-        fault = LoadFault::TOO_LARGE;  // refused without a message
-    } else if (!(aside = static_cast<char*>(std::malloc(flen > 0 ? size_t(flen) : 1)))) {
-        fault = LoadFault::NO_MEMORY;  // as in file_malloc_Load: no message
-    } else if ((fault = file_ReadWhole(fp, aside, flen)) == LoadFault::NONE) {
-        std::memcpy(pBuf, aside, size_t(flen));
-        *pLen = int(flen);
-    } else {
-        file_Error(fname);
-    }
-    std::fclose(fp);
-    std::free(aside);
-    return fault;
-}
 
 // As many symbolic links as the kernel follows in one name.
 constexpr int kMaxLinks = 40;
@@ -512,11 +402,6 @@ bool file_OpenTarget(const char* fname, Target* t) {
 
 }  // namespace
 
-FILE* file_OpenRegular(const char* fname, const char* mode) {
-    LoadFault fault;
-    return file_OpenRegularWhy(fname, mode, &fault);
-}
-
 bool file_Save(const char* fname, char* pBuf, int lenBuf) {
     Target t;
     bool ok = fname && lenBuf >= 0 && file_FitsSizeLimit(lenBuf) && file_OpenTarget(fname, &t);
@@ -530,40 +415,6 @@ bool file_Save(const char* fname, char* pBuf, int lenBuf) {
     if (t.dir >= 0) close(t.dir);
     if (!ok) file_Error(fname ? fname : "");
     return ok;
-}
-
-bool file_Load(const char* fname, char* pBuf, int lenBuf, int* pLen, LoadFault* fault) {
-    return file_Outcome(fault, file_LoadInto(fname, "rb+", pBuf, lenBuf, pLen));
-}
-
-bool file_LoadReadOnly(const char* fname, char* pBuf, int lenBuf, int* pLen, LoadFault* fault) {
-    return file_Outcome(fault, file_LoadInto(fname, "rb", pBuf, lenBuf, pLen));
-}
-
-bool file_malloc_Load(const char* fname, char** ppBuf, int* pLen, LoadFault* fault) {
-    LoadFault got = LoadFault::NONE;
-    long long flen = 0;
-    FILE* fp = file_OpenToRead(fname, "rb", &flen, &got);
-    if (!fp) return file_Outcome(fault, got);
-    char* buf = nullptr;
-    if (flen > INT_MAX) {
-        // A size the int length cannot hold: nothing can be loaded, and the
-        // user is told so as for a missing file.
-        got = LoadFault::TOO_LARGE;
-        file_Error(fname);
-    } else if (!(buf = static_cast<char*>(std::malloc(flen > 0 ? size_t(flen) : 1)))) {
-        // One byte more than nothing, so an empty file still gets a buffer.
-        got = LoadFault::NO_MEMORY;
-    } else if ((got = file_ReadWhole(fp, buf, flen)) == LoadFault::NONE) {
-        *ppBuf = buf;
-        *pLen = int(flen);
-        buf = nullptr;
-    } else {
-        file_Error(fname);
-    }
-    std::fclose(fp);
-    std::free(buf);
-    return file_Outcome(fault, got);
 }
 
 }  // namespace File
