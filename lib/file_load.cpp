@@ -103,14 +103,17 @@ LoadFault file_ReadWhole(int fd, char* buf, long long size) {
 // The reader all the loads share: opens fname, takes its size, refuses a
 // size not below limit, reads the file whole into a new malloc'd buffer
 // (*buf, at least one byte long; its bytes in *len) and closes it.  Each
-// fault prints the "File error" line, but for no memory and a size the
-// caller's room refuses (sayTooLarge false).
+// fault prints the "File error" line, but for a buffer that cannot be had
+// and a size the caller's room refuses (sayTooLarge false): the file
+// itself was fine.  A call on the file that fails for want of memory (the
+// open, the look) is a file that cannot be opened, and says so.
 LoadFault file_ReadNew(const char* fname, bool update, long long limit, bool sayTooLarge, char** buf,
                        long long* len) {
     LoadFault fault = LoadFault::NONE;
     struct stat st;
     int fd = file_OpenRegularFd(fname, update, &st, &fault);
     char* got = nullptr;
+    bool noBuffer = false;  // the buffer could not be had
     long long size = fd >= 0 ? st.st_size : 0;
     if (fd < 0) {
         // the cause is the open's
@@ -120,6 +123,7 @@ LoadFault file_ReadNew(const char* fname, bool update, long long limit, bool say
         fault = LoadFault::TOO_LARGE;
     } else if (!(got = static_cast<char*>(std::malloc(size > 0 ? size_t(size) : 1)))) {
         fault = LoadFault::NO_MEMORY;
+        noBuffer = true;
     } else {
         fault = file_ReadWhole(fd, got, size);
     }
@@ -130,7 +134,7 @@ LoadFault file_ReadNew(const char* fname, bool update, long long limit, bool say
         return fault;
     }
     std::free(got);
-    if (fault != LoadFault::NO_MEMORY && (fault != LoadFault::TOO_LARGE || sayTooLarge))
+    if (!noBuffer && (fault != LoadFault::TOO_LARGE || sayTooLarge))
         file_Error(fname ? fname : "");
     return fault;
 }

@@ -453,7 +453,7 @@ TEST_F(FileTest, AFileAnotherProgramAppendsToLoadsEveryTime) {
 }
 
 // Faults that no file on a sound disk shows, each named for what it is:
-// no memory at the open (no line: there may be none to print it), a look
+// no memory at the open (a file that cannot be opened: its line), a look
 // at the file once open that fails (a failing disk: no word about the
 // file's kind), the same for want of memory, and a read that fails part
 // way (an error, not a file shorter than its size).
@@ -480,9 +480,10 @@ TEST_F(FileTest, FaultsOfTheOpenTheLookAndTheReadAreNamedForWhatTheyAre) {
     };
     const Case cases[] = {
         {"no memory at the open", [] { return support::FailEveryCall(SYS_openat, ENOMEM); },
-         File::LoadFault::NO_MEMORY, ""},
+         File::LoadFault::NO_MEMORY, error},
         {"a look once open that fails", [&] { return failLook(EIO); }, File::LoadFault::UNREADABLE, error},
-        {"no memory for the look once open", [&] { return failLook(ENOMEM); }, File::LoadFault::NO_MEMORY, ""},
+        {"no memory for the look once open", [&] { return failLook(ENOMEM); }, File::LoadFault::NO_MEMORY,
+         error},
         {"a read that fails part way", [&] { return SeamOn(path, 0, 1000); }, File::LoadFault::UNREADABLE, error},
     };
     for (const Case& c : cases) {

@@ -592,7 +592,7 @@ TEST_F(ImageTest, AnImageNotLoadedWholeSaysWhy) {
              g_failAllocationOf = 0x1234;
              return true;
          }},
-        {"no memory to open it", [](ImageTest* t) { t->WriteImage(0x1234); }, X1_IMAGE_NO_MEMORY, "",
+        {"no memory to open it", [](ImageTest* t) { t->WriteImage(0x1234); }, X1_IMAGE_NO_MEMORY, error,
          [] { return support::FailEveryCall(SYS_openat, ENOMEM); }},
     };
     for (const Case& c : cases) {
@@ -602,7 +602,8 @@ TEST_F(ImageTest, AnImageNotLoadedWholeSaysWhy) {
         Outcome o = InChild([&c] {
             alarm(20);  // an open that blocks ends the child
             ResetMachine();
-            MEM[0xC000] = 7;
+            // The images' bytes are never 0 (WriteImage; the text of /proc
+            // files): a byte a failed load left in memory shows.
             if (!c.fault()) support::ExitChild(40);
             int len = -1;
             X1_IMAGE image = InitX1(&len);
