@@ -481,3 +481,29 @@ to_game() {
     e2e_keys "$id" Return
     expect "$1" game "$1-game"
 }
+
+# --- The test's own window manager (tests/e2e_wm.cpp) ---------------------
+
+# Starts the manager in the mode $1 and waits until the display is its;
+# WM_IN is its standard input, $E2E_TMP/wm.out its output.
+E2E_WM=""
+wm_start() {
+    local wm="$E2E_HELPERS/e2e_wm"
+    [ -x "$wm" ] || fail "no $wm"
+    rm -f "$E2E_TMP/wm.in"
+    mkfifo "$E2E_TMP/wm.in"
+    : >"$E2E_TMP/wm.out"
+    "$wm" "$1" <"$E2E_TMP/wm.in" >"$E2E_TMP/wm.out" 2>"$E2E_TMP/wm.err" &
+    E2E_WM=$!
+    exec {WM_IN}>"$E2E_TMP/wm.in"
+    e2e_until "$E2E_HANG_LIMIT" wm_says managing || fail "the window manager did not start: $(cat "$E2E_TMP/wm.err")"
+}
+# Whether the manager has said a line that starts with $1.
+wm_says() { grep -q "^$1" "$E2E_TMP/wm.out"; }
+# Ends the manager: the end of its input.
+wm_end() {
+    exec {WM_IN}>&-
+    e2e_await "$E2E_WM" 10
+    e2e_end "$E2E_WM"
+    E2E_WM=""
+}

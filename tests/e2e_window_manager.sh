@@ -7,38 +7,24 @@
 # error and goes on: once the frame shows, so does the title picture, and
 # Escape ends the program with the farewell and exit 0.  With the frame
 # shown first nothing is refused, and nothing is said.  Both builds, each
-# step under the hang limit (nothing here is timed).  The manager is
-# tests/e2e_wm.cpp: it shows the frame when the test tells it, once the
-# program has answered, so that no row depends on when the request meets
-# the server.
+# step under the hang limit.  The manager is tests/e2e_wm.cpp: it shows the
+# frame when the test tells it, once the program has answered, so that no
+# row depends on when the request meets the server.
+#
+# A manager that takes the window's map request and never maps the window
+# (as one that lost the request while it started): the start-up does not
+# wait for good.  10 s into its wait for the window it ends with the line
+# that says the window was never shown and exit code 1; a SIGTERM while it
+# waits ends it 2 s into the wait, with the line that says a signal ended
+# the start.  The shipped build is held to 13 s from the manager's taking
+# the request (10 s and what a loaded machine adds), and to 3 s from the
+# signal, sent once the request was taken; the sanitizer build to the hang
+# limit.
 source "$(dirname "$0")/e2e.sh"
 
-WM="$E2E_HELPERS/e2e_wm"
-[ -x "$WM" ] || fail "no $WM"
 REFUSED="warning: the display refused a request (X_SetInputFocus: BadMatch (invalid parameter attributes));"
 REFUSED+=" the program goes on"
 
-# Starts the manager in the mode $1 and waits until the display is its;
-# WM_IN is its standard input, $E2E_TMP/wm.out its output.
-E2E_WM=""
-wm_start() {
-    rm -f "$E2E_TMP/wm.in"
-    mkfifo "$E2E_TMP/wm.in"
-    : >"$E2E_TMP/wm.out"
-    "$WM" "$1" <"$E2E_TMP/wm.in" >"$E2E_TMP/wm.out" 2>"$E2E_TMP/wm.err" &
-    E2E_WM=$!
-    exec {WM_IN}>"$E2E_TMP/wm.in"
-    e2e_until "$E2E_HANG_LIMIT" wm_says managing || fail "the window manager did not start: $(cat "$E2E_TMP/wm.err")"
-}
-# Whether the manager has said a line that starts with $1.
-wm_says() { grep -q "^$1" "$E2E_TMP/wm.out"; }
-# Ends the manager: the end of its input.
-wm_end() {
-    exec {WM_IN}>&-
-    e2e_await "$E2E_WM" 10
-    e2e_end "$E2E_WM"
-    E2E_WM=""
-}
 # Whether the program has said that the request was refused, or has ended.
 refused_or_ended() { grep -qF "$REFUSED" "$E2E_TMP/stderr" || ! kill -0 "$E2E_PID" 2>/dev/null; }
 
@@ -72,5 +58,45 @@ table() {
         wm_end
     done
 }
+NEVER="error: the game's window was never shown"
+
+# Waits up to $2 s for the program to end; $1 names the case.  Then its
+# exit code must be 1 and the last line of its standard error $3, and
+# nothing of it left running.
+expect_never_shown() {
+    local what=$1 limit=$2 line=$3 t0=$EPOCHREALTIME took
+    e2e_wait_exit "$E2E_HANG_LIMIT" || fail "$what: still running after $E2E_HANG_LIMIT s (limit $limit s)"
+    took=$(e2e_since "$t0")
+    [ "$E2E_CODE" = 1 ] || fail "$what: exit code $E2E_CODE"
+    [ "$(tail -n 1 "$E2E_TMP/stderr")" = "$line" ] || fail "$what: not the line \"$line\""
+    ! grep -q "See you again!" "$E2E_TMP/stdout" || fail "$what: a farewell"
+    awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t <= l) }' || fail "$what: ended after $took s"
+    echo "$what: ended in $took s"
+}
+
+# The manager that never maps, against the run directory $1 ($2 names
+# the build; the wait's end held to $3 s, the signal's to $4 s).
+never_table() {
+    E2E_RUN_DIR=$1
+    local build=$2 what
+    what="$build, the window never mapped"
+    wm_start never-map
+    e2e_start "$E2E_RUN_DIR"
+    e2e_until "$E2E_HANG_LIMIT" wm_says took || fail "$what: the map request never came"
+    expect_never_shown "$what" "$3" "$NEVER (the window manager did not show it within 10 s)"
+    wm_end
+    what="$build, the window never mapped, SIGTERM in the wait"
+    wm_start never-map
+    e2e_start "$E2E_RUN_DIR"
+    e2e_until "$E2E_HANG_LIMIT" wm_says took || fail "$what: the map request never came"
+    kill -TERM "$E2E_PID"
+    expect_never_shown "$what" "$4" "$NEVER (the window manager did not show it; the start was ended by a signal)"
+    wm_end
+}
+never_both() {
+    if [ "$2" = shipped ]; then never_table "$1" "$2" 13 3; else never_table "$1" "$2" "$3" "$3"; fi
+}
+
 e2e_both_builds table "$E2E_HANG_LIMIT"
+e2e_both_builds never_both "$E2E_HANG_LIMIT"
 echo "window manager: ok"

@@ -11,9 +11,17 @@
 //                        input: until then the window is mapped but not
 //                        viewable, and the server refuses a focus request
 //                        for it
+//   e2e_wm never-map     takes each map request and does nothing with it:
+//                        the window is never mapped, as a manager that lost
+//                        the request leaves it (said as "took <id>")
+//   e2e_wm frame-destroy as frame-first; a line on standard input destroys
+//                        the frames, and the windows in them with them, as
+//                        a manager that ends a frame without giving its
+//                        window back does ("frames destroyed")
 // Prints "managing" once the display is its, "mapped <id>" for each window
-// it has mapped and "frames shown" for the frames a line showed, each on
-// standard output as it happens.  Ends at the end of standard input.
+// it has mapped, "frames shown" for the frames a line showed (or "frames
+// destroyed") and "took <id>" for each request it did nothing with, each
+// on standard output as it happens.  Ends at the end of standard input.
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <unistd.h>
@@ -39,9 +47,12 @@ struct Framed {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool later = argc == 2 && std::strcmp(argv[1], "frame-later") == 0;
-    if (argc != 2 || (!later && std::strcmp(argv[1], "frame-first") != 0)) {
-        std::fprintf(stderr, "usage: e2e_wm frame-first|frame-later\n");
+    const char* mode = argc == 2 ? argv[1] : "";
+    bool later = std::strcmp(mode, "frame-later") == 0;
+    bool never = std::strcmp(mode, "never-map") == 0;
+    bool destroy = std::strcmp(mode, "frame-destroy") == 0;
+    if (!later && !never && !destroy && std::strcmp(mode, "frame-first") != 0) {
+        std::fprintf(stderr, "usage: e2e_wm frame-first|frame-later|never-map|frame-destroy\n");
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);
@@ -67,7 +78,10 @@ int main(int argc, char** argv) {
         while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
-            if (e.type == MapRequest) {
+            if (e.type == MapRequest && never) {
+                std::printf("took 0x%lx\n", e.xmaprequest.window);
+                std::fflush(stdout);
+            } else if (e.type == MapRequest) {
                 Window client = e.xmaprequest.window;
                 Window frame = 0;
                 for (const Framed& f : framed)
@@ -111,6 +125,14 @@ int main(int argc, char** argv) {
         if (poll(fds, 2, -1) < 0) continue;
         if (fds[1].revents) {
             if (read(0, line, sizeof line) <= 0) break;
+            if (destroy) {
+                for (const Framed& f : framed) XDestroyWindow(d, f.frame);
+                framed.clear();
+                XSync(d, False);
+                std::printf("frames destroyed\n");
+                std::fflush(stdout);
+                continue;
+            }
             for (Window frame : hidden) XMapWindow(d, frame);
             hidden.clear();
             XSync(d, False);

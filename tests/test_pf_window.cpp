@@ -1,12 +1,16 @@
 // The platform's window service: key positions to virtual-key codes with a
 // real keyboard of the virtual display, the key-state table, the signals
 // that stand for the close request, the end of a program whose display
-// has gone, and a program that goes on past a request the display refused.
+// has gone, a request the display refused (ending the program but for a
+// refusal shown harmless), and the window's end by another program.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib-xcb.h>
+#include <dlfcn.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
@@ -23,6 +27,10 @@
 
 #include "gl_test.h"
 #include "platform/pf_window.h"
+
+#include <X11/Xlibint.h>  // a request made by hand, for an extension's
+#undef min  // its macros, which no standard header may meet
+#undef max
 
 namespace {
 
@@ -514,8 +522,10 @@ TEST(PfDisplayTest, AFaultOfTheProgramsOwnIsHandedOn) {
 
 // Requests the X server refuses, on the window's own connection.
 enum class Refusal {
-    Focus,  // the focus to a window that is not shown: BadMatch
-    Gone,   // a window that has gone, mapped: BadWindow
+    Focus,      // the focus to a window that is not shown: BadMatch, shown harmless
+    Gone,       // a window that has gone, mapped: BadWindow
+    Sibling,    // a configure naming a sibling without a stacking order: BadMatch, as the focus's
+    Extension,  // a minor request the input extension does not have: BadRequest
 };
 
 // Regular-expression text that matches s as it is.
@@ -528,15 +538,44 @@ std::string Literally(const std::string& s) {
     return out;
 }
 
+// Sends the refusal r on d (hidden: a window never shown; gone: one
+// destroyed).  The extension's request is made by hand, as a library of
+// the extension makes its own.
+void SendRefusal(Display* d, Refusal r, Window hidden, Window gone) {
+    switch (r) {
+        case Refusal::Focus:
+            XSetInputFocus(d, hidden, RevertToNone, CurrentTime);
+            break;
+        case Refusal::Gone:
+            XMapWindow(d, gone);
+            break;
+        case Refusal::Sibling: {
+            XWindowChanges c{};
+            c.sibling = hidden;
+            XConfigureWindow(d, hidden, CWSibling, &c);
+            break;
+        }
+        case Refusal::Extension: {
+            int major = 0, event = 0, error = 0;
+            if (!XQueryExtension(d, "XInputExtension", &major, &event, &error)) break;
+            LockDisplay(d);
+            xReq* req = static_cast<xReq*>(_XGetRequest(d, CARD8(major), sizeof(xReq)));
+            req->data = 250;
+            UnlockDisplay(d);
+            break;
+        }
+    }
+}
+
 // Runs in a process of its own (a death test's): once the window is up,
 // with its context made (SDL sets a handler of its own for that and puts
 // back the one before) and swapped (Mesa does too), and once more after a
 // second context has come and gone when secondContext is set, the program's
 // connection sends each refusal of the list and waits for the server's
-// answers.  The process must go on, and the window with it: a key injected
-// comes through the pump, a cleared frame reads back and swaps, and the
-// connection has no error.  Says on standard error how far it got; the
-// refusals' lines come between.
+// answers.  Where the process goes on, the window must go on with it: a
+// key injected comes through the pump, a cleared frame reads back and
+// swaps, and the connection has no error.  Says on standard error how far
+// it got; the refusals' lines come between.
 void RefusedInAProcessOfItsOwn(const std::vector<Refusal>& refusals, bool secondContext) {
     alarm(60);  // a hang ends the process, and the test fails
     PfWindow* win = WindowUp("refused");
@@ -557,10 +596,7 @@ void RefusedInAProcessOfItsOwn(const std::vector<Refusal>& refusals, bool second
     XDestroyWindow(d, gone);
     XSync(d, False);
     std::fprintf(stderr, "the window is up\n");
-    for (Refusal r : refusals) {
-        if (r == Refusal::Focus) XSetInputFocus(d, hidden, RevertToNone, CurrentTime);
-        if (r == Refusal::Gone) XMapWindow(d, gone);
-    }
+    for (Refusal r : refusals) SendRefusal(d, r, hidden, gone);
     XSync(d, False);
     std::fprintf(stderr, "the answers came\n");
 
@@ -581,36 +617,214 @@ void RefusedInAProcessOfItsOwn(const std::vector<Refusal>& refusals, bool second
     _exit(0);
 }
 
-// A request the display refuses, the program's or a library's, ends
-// nothing: the process goes on with its window, and says what was refused
-// once for each kind of request, however many come.
-TEST(PfDisplayTest, ARefusedRequestIsToldOnceAndTheProgramGoesOn) {
+const std::string kFocusRefused =
+    "warning: the display refused a request (X_SetInputFocus: BadMatch (invalid parameter attributes)); "
+    "the program goes on\n";
+
+// A refusal shown to be harmless (the focus request for a window not yet
+// shown) ends nothing: the process goes on with its window, and says so
+// once, however many come.
+TEST(PfDisplayTest, AHarmlessRefusalIsToldOnceAndTheProgramGoesOn) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string focus =
-        "warning: the display refused a request (X_SetInputFocus: BadMatch (invalid parameter attributes)); "
-        "the program goes on\n";
-    const std::string gone =
-        "warning: the display refused a request (X_MapWindow: BadWindow (invalid Window parameter)); "
-        "the program goes on\n";
     const std::vector<Refusal> burst(50, Refusal::Focus);
-    std::vector<Refusal> mixed;
-    for (int i = 0; i < 20; i++) {
-        mixed.push_back(Refusal::Gone);
-        mixed.push_back(Refusal::Focus);
-    }
-    struct Case { const char* what; std::vector<Refusal> refusals; bool secondContext; std::string lines; };
+    struct Case { const char* what; std::vector<Refusal> refusals; bool secondContext; };
     const Case cases[] = {
-        {"a focus request for a window not shown", {Refusal::Focus}, false, focus},
-        {"a request for a window that has gone", {Refusal::Gone}, false, gone},
-        {"a burst of one kind", burst, false, focus},
-        {"a burst of two kinds, mixed", mixed, false, gone + focus},
-        {"after a second context came and went", {Refusal::Focus}, true, focus},
+        {"a focus request for a window not shown", {Refusal::Focus}, false},
+        {"a burst of them", burst, false},
+        {"after a second context came and went", {Refusal::Focus}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EXIT(RefusedInAProcessOfItsOwn(c.refusals, c.secondContext), ::testing::ExitedWithCode(0),
-                    Literally("the window is up\n" + c.lines + "the answers came\nthe window still works\n") + "$")
+                    Literally("the window is up\n" + kFocusRefused + "the answers came\nthe window still works\n") +
+                        "$")
             << c.what;
     }
+}
+
+// Any other refusal ends the process at the refusal, with exit code 1 and
+// one line that names the request (an extension's by the extension's
+// name) and the error, as Xlib's own end did.  A harmless refusal told
+// before makes no other kind harmless, not even one refused with the same
+// error.
+TEST(PfDisplayTest, AnyOtherRefusalEndsTheProgramNamingTheRequest) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string up = Literally("the window is up\n");
+    const std::string gone =
+        Literally("error: the display refused a request (X_MapWindow: BadWindow (invalid Window parameter))\n");
+    const std::string sibling =
+        Literally("error: the display refused a request (X_ConfigureWindow: BadMatch (invalid parameter attributes))\n");
+    const std::string extension =
+        "error: the display refused a request \\(request [0-9]+\\.250 \\(XInputExtension\\): "
+        "BadRequest \\(invalid request code or no such operation\\)\\)\n";
+    struct Case { const char* what; std::vector<Refusal> refusals; std::string lines; };
+    const Case cases[] = {
+        {"a request for a window that has gone", {Refusal::Gone}, up + gone},
+        {"the harmless one, then another request with its error",
+         {Refusal::Focus, Refusal::Sibling, Refusal::Focus}, up + Literally(kFocusRefused) + sibling},
+        {"the other request alone", {Refusal::Sibling}, up + sibling},
+        {"an extension's request", {Refusal::Extension}, up + extension},
+        {"many of them, the first ends it", {Refusal::Gone, Refusal::Gone, Refusal::Sibling}, up + gone},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(RefusedInAProcessOfItsOwn(c.refusals, false), ::testing::ExitedWithCode(1), c.lines + "$")
+            << c.what;
+    }
+}
+
+// Whether a death test's process is to meet a refusal inside SDL's video
+// start-up: SDL's every request for an atom goes through here (the test's
+// own program comes first in the lookup), and the first one after the
+// flag is set sends, just before it, a focus request for a window never
+// shown.  The atom's answer brings the refusal back with it, to whichever
+// handler is in place at that moment.
+std::atomic<bool> g_refuseInStartUp;
+
+}  // namespace
+
+extern "C" [[gnu::visibility("default")]] Atom XInternAtom(Display* d, const char* name, Bool onlyIfExists) {
+    using Intern = Atom (*)(Display*, const char*, Bool);
+    static Intern intern = reinterpret_cast<Intern>(dlsym(RTLD_NEXT, "XInternAtom"));
+    if (g_refuseInStartUp.exchange(false)) {
+        Window hidden = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+        XSetInputFocus(d, hidden, RevertToNone, CurrentTime);
+    }
+    return intern ? intern(d, name, onlyIfExists) : None;
+}
+
+namespace {
+
+// Runs in a process of its own (a death test's): a harmless refusal during
+// SDL's video start-up (inStartUp) or once the window is up.  The process
+// must go on with its window.
+void HarmlessAtAMomentInAProcessOfItsOwn(bool inStartUp) {
+    alarm(60);
+    g_refuseInStartUp = inStartUp;
+    pf_window_Start();
+    if (g_refuseInStartUp) std::fprintf(stderr, "no request for an atom in the start-up\n");
+    PfWindow* win = WindowUp("start-up");
+    if (!win) return;
+    std::fprintf(stderr, "the window is up\n");
+    if (!inStartUp) {
+        Display* d = CurrentDisplay();
+        SendRefusal(d, Refusal::Focus, XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0), 0);
+        XSync(d, False);
+    }
+    pf_window_InjectKey(win, 'A', true, false);
+    std::vector<PfEvent> got = Pump();
+    if (got.size() != 1 || got[0].type != PF_EVENT_KEYDOWN) return;
+    std::fprintf(stderr, "the window still works\n");
+    std::fflush(stderr);
+    _exit(0);
+}
+
+// The handler is in place from before SDL opens the display to the end of
+// the connection: a refusal inside SDL's start-up reaches it as one after.
+TEST(PfDisplayTest, TheHandlerHearsRefusalsInTheStartUpAndAfter) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(HarmlessAtAMomentInAProcessOfItsOwn(true), ::testing::ExitedWithCode(0),
+                Literally(kFocusRefused + "the window is up\nthe window still works\n") + "$")
+        << "in SDL's start-up";
+    EXPECT_EXIT(HarmlessAtAMomentInAProcessOfItsOwn(false), ::testing::ExitedWithCode(0),
+                Literally("the window is up\n" + kFocusRefused + "the window still works\n") + "$")
+        << "once the window is up";
+}
+
+// How the program's window ends under it.
+enum class End {
+    Destroyed,         // another connection destroys it; the program pumps
+    HiddenDestroyed,   // the same, the window hidden first (its close request): no unmapping to answer
+    DestroyedThenSwap, // the same; the program swaps first
+    DestroyedThenMap,  // the same; the program's next request is on the window
+    FrameDestroyed,    // another connection puts it in a window of its own, then destroys that
+    Own,               // the program destroys it itself, and pumps on
+};
+
+// Runs in a process of its own (a death test's): the window is up, and
+// ends as end says; the program goes on pumping, swapping and waiting.
+// Says on standard error how far it got.
+void WindowEndInAProcessOfItsOwn(End end) {
+    alarm(60);
+    PfWindow* win = WindowUp("end");
+    if (!win) return;
+    Display* d = CurrentDisplay();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &info)) return;
+    Window xid = info.info.x11.window;
+    std::fprintf(stderr, "the window is up\n");
+    if (end == End::Own) {
+        pf_gl_DeleteContext(static_cast<PfGlContext*>(SDL_GL_GetCurrentContext()));
+        pf_window_Destroy(win);
+        for (int i = 0; i < 50; i++) {
+            Pump();
+            pf_window_QuitPending(0);
+            usleep(10000);
+        }
+        XSync(d, False);
+        Pump();
+        std::fprintf(stderr, "the end was its own\n");
+        std::fflush(stderr);
+        _exit(0);
+    }
+    if (end == End::HiddenDestroyed) {
+        pf_window_SendClose(win);
+        XSync(d, False);
+        Pump();
+    }
+    Display* other = XOpenDisplay(nullptr);
+    if (!other) return;
+    if (end == End::FrameDestroyed) {
+        Window frame = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 200, 200, 0, 0, 0);
+        XReparentWindow(other, xid, frame, 0, 0);
+        XMapWindow(other, frame);
+        XSync(other, False);
+        XDestroyWindow(other, frame);
+    } else {
+        XDestroyWindow(other, xid);
+    }
+    XSync(other, False);
+    if (end == End::DestroyedThenMap) {
+        XMapWindow(d, xid);
+        XSync(d, False);
+    }
+    for (int i = 0; i < 1000; i++) {
+        if (end == End::DestroyedThenSwap) pf_gl_SwapBuffers(win);
+        Pump();
+        pf_window_QuitPending(0);
+        pf_gl_SwapBuffers(win);
+        usleep(10000);
+    }
+    std::fprintf(stderr, "still running 10 s after the window went\n");
+}
+
+// The window's end by another program ends the process with exit code 1
+// and the line that says the game's window is gone; its own end at exit
+// does not.
+TEST(PfDisplayTest, TheWindowsEndByAnotherEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // SDL answers the unmapping that comes first with requests of its own
+    // on the window, which the display may refuse before the destruction
+    // is read: either tells the window is gone.
+    const std::string destroyed = Literally("error: the game's window is gone (another program destroyed it)\n");
+    const std::string either =
+        "error: the game's window is gone \\(([^\n]*: Bad[A-Za-z]+ \\([^\n]*\\)|another program destroyed it)\\)\n";
+    struct Case { End end; const char* what; std::string line; };
+    const Case cases[] = {
+        {End::Destroyed, "destroyed, then a pump", either},
+        {End::HiddenDestroyed, "hidden, destroyed, then a pump", destroyed},
+        {End::FrameDestroyed, "put in another window, which is destroyed", either},
+        {End::DestroyedThenSwap, "destroyed, then a swap", either},
+        {End::DestroyedThenMap, "destroyed, then a request on it",
+         Literally("error: the game's window is gone (X_MapWindow: BadWindow (invalid Window parameter))\n")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(WindowEndInAProcessOfItsOwn(c.end), ::testing::ExitedWithCode(1),
+                    Literally("the window is up\n") + c.line + "$")
+            << c.what;
+    }
+    EXPECT_EXIT(WindowEndInAProcessOfItsOwn(End::Own), ::testing::ExitedWithCode(0),
+                Literally("the window is up\nthe end was its own\n") + "$")
+        << "its own end";
 }
 
 }  // namespace

@@ -1,23 +1,34 @@
 #include "pf_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <X11/Xlibint.h>  // the connection's list of queried extensions, for the names of their requests
+#undef min  // its macros, which no standard header may meet
+#undef max
+
 struct PfWindow {
     SDL_Window* sdl;
     Uint32 id;    // SDL's window id, to tell our window events from others
+    unsigned long xid;  // its X window; 0 on a display that is not X
     bool closed;  // a close request has been made: the window is gone for the user
 };
 
@@ -197,30 +208,112 @@ extern "C" int pf_OnDisplayLost(Display* display) {
     _exit(1);
 }
 
-// The requests the display has refused so far, by major opcode (the
-// requests of one extension share theirs): each is told once, however many
-// of it come.  Atomics, for whichever thread's read of the connection
-// meets the error.
-std::atomic<bool> s_refusalTold[256];
+// The program's own X window, from its creation until its own destruction
+// begins; 0 while there is none.  The error handler and the event filter
+// compare with it, on whichever thread reads the connection.
+std::atomic<unsigned long> s_ownWindow;
 
-// Xlib calls this for a request the X server refused.  Such an error is
-// the server's answer to one request and leaves the connection as it was:
-// a focus request for a window the window manager has not yet shown (SDL
-// sends one itself when it found no window manager at its start-up, and
-// one may have come up since), a request for a window that has just gone.
-// Xlib's own handler, which SDL's hands every error on to, prints it and
-// ends the process; the program says what was refused, once for each kind
-// of request, and goes on.  Nothing here sends a request or reads the
+// The refusals shown to be harmless, each told once and gone on from.
+struct Harmless {
+    unsigned char request;  // the core request's major opcode
+    unsigned char error;    // the error code it is refused with
+};
+constexpr Harmless kHarmless[] = {
+    // A focus request for the window before the window manager has shown
+    // it: SDL sends one once it has mapped the window where it found no
+    // manager at its start-up, and one may have come up since (it maps the
+    // window in a frame it shows later).  The focus comes with the showing.
+    {X_SetInputFocus, BadMatch},
+};
+// Which harmless kinds have been told, by their row (the request and its
+// error together: another request refused with the same error is another
+// kind).  Atomics, for whichever thread's read meets the error.
+std::atomic<bool> s_harmlessTold[std::size(kHarmless)];
+
+// The failed request's name as Xlib's tables give it: a core request's
+// name ("X_GetGeometry"), an extension's by the name it was queried under
+// ("request 131.55 (XInputExtension)", with its minor request's name where
+// the tables have one).  Read from the connection's own list of the
+// extensions it has queried, as Xlib's own error printer does: nothing is
+// sent to the display.
+void pf_RequestName(Display* display, const XErrorEvent* error, char* out, size_t size) {
+    char key[128];
+    out[0] = 0;
+    if (error->request_code < 128) {
+        std::snprintf(key, sizeof key, "%d", error->request_code);
+        XGetErrorDatabaseText(display, "XRequest", key, "", out, int(size));
+        if (!out[0]) std::snprintf(out, size, "request %d", error->request_code);
+        return;
+    }
+    const char* extension = nullptr;
+    for (_XExtension* e = display->ext_procs; e; e = e->next) {
+        if (e->codes.major_opcode == error->request_code) {
+            extension = e->name;
+            break;
+        }
+    }
+    if (!extension) {
+        std::snprintf(out, size, "request %d.%d", error->request_code, error->minor_code);
+        return;
+    }
+    char minor[80] = "";
+    std::snprintf(key, sizeof key, "%s.%d", extension, error->minor_code);
+    XGetErrorDatabaseText(display, "XRequest", key, "", minor, sizeof minor);
+    const char* name = minor;
+    while (*name == ' ') name++;
+    std::snprintf(out, size, "%s%srequest %d.%d (%s)", name, *name ? ", " : "", error->request_code,
+                  error->minor_code, extension);
+}
+
+// Xlib calls this for a request the X server refused.  Xlib's own handler
+// (which SDL's hands every error on to) prints the error and ends the
+// process through its exit handlers; so does this one, in one line, but at
+// once and without the exit handlers, as a lost display ends it: those
+// would tear the window down through the requests that failed.  Only a
+// refusal shown to be harmless (kHarmless) is told, once for each kind,
+// and gone on from.  An error on the program's own window that says it no
+// longer exists is the window's end, which another program (or a window
+// manager that destroyed the frame it put the window in) brought about:
+// said in words of its own.  Nothing here sends a request or reads the
 // connection, which a handler must not: the texts come from Xlib's tables.
 extern "C" int pf_OnRequestRefused(Display* display, XErrorEvent* error) {
-    if (s_refusalTold[error->request_code].exchange(true)) return 0;
-    char what[160] = "", number[16], request[80] = "";
+    char what[160] = "", request[200];
     XGetErrorText(display, error->error_code, what, sizeof what);
-    std::snprintf(number, sizeof number, "%d", error->request_code);
-    XGetErrorDatabaseText(display, "XRequest", number, "", request, sizeof request);
-    // An extension's request has no name in the tables: its numbers stand.
-    if (!request[0]) std::snprintf(request, sizeof request, "request %d.%d", error->request_code, error->minor_code);
-    std::fprintf(stderr, "warning: the display refused a request (%s: %s); the program goes on\n", request, what);
+    pf_RequestName(display, error, request, sizeof request);
+    for (size_t i = 0; i < std::size(kHarmless); i++) {
+        if (error->request_code != kHarmless[i].request || error->error_code != kHarmless[i].error) continue;
+        if (!s_harmlessTold[i].exchange(true))
+            std::fprintf(stderr, "warning: the display refused a request (%s: %s); the program goes on\n", request,
+                         what);
+        return 0;
+    }
+    unsigned long own = s_ownWindow.load();
+    bool gone = own && error->resourceid == own && (error->error_code == BadWindow || error->error_code == BadDrawable);
+    if (gone) {
+        std::fprintf(stderr, "error: the game's window is gone (%s: %s)\n", request, what);
+    } else {
+        std::fprintf(stderr, "error: the display refused a request (%s: %s)\n", request, what);
+    }
+    std::fflush(stdout);
+    _exit(1);
+}
+
+// SDL hands on each X event it reads as a window-manager event, to this
+// filter as it is read: the destruction of the program's own window by
+// another program ends the program, as an error on the window does (SDL
+// itself tells of no such end).  Every such event is dropped: the pump
+// reads none.
+int pf_WatchXEvents(void*, SDL_Event* e) {
+    if (e->type != SDL_SYSWMEVENT) return 1;
+    const SDL_SysWMmsg* msg = e->syswm.msg;
+    if (msg && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == DestroyNotify) {
+        unsigned long own = s_ownWindow.load();
+        if (own && msg->msg.x11.event.xdestroywindow.window == own) {
+            std::fprintf(stderr, "error: the game's window is gone (another program destroyed it)\n");
+            std::fflush(stdout);
+            _exit(1);
+        }
+    }
     return 0;
 }
 
@@ -412,6 +505,63 @@ bool pf_Translate(const SDL_Event& e, PfEvent* ev) {
     }
 }
 
+// How long a show may wait for the window manager to map the window, and
+// how long once a first SIGINT or SIGTERM has come (the user wants the
+// program ended, and the quit cannot come before the window).  A manager
+// that maps at all does so within a fraction of a second.
+constexpr auto kShowLimit = std::chrono::seconds(10);
+constexpr auto kShowLimitSignalled = std::chrono::seconds(2);
+
+// The watch over a show: one thread, started at the first show, armed
+// around each.  Made once and never freed: the thread may still wait on it
+// as the process exits.
+struct ShowWatch {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool armed = false;  // a show waits
+    unsigned serial = 0; // counts the shows, to tell one wait from the next
+};
+ShowWatch* s_showWatch;
+
+// Ends the program when the show it watches waits too long: nothing else
+// can, the main thread waits inside Xlib with the display's lock.  No
+// request: the connection is the main thread's.
+void pf_WatchShows(ShowWatch* w) {
+    std::unique_lock<std::mutex> hold(w->lock);
+    for (;;) {
+        w->changed.wait(hold, [w] { return w->armed; });
+        unsigned serial = w->serial;
+        auto start = std::chrono::steady_clock::now();
+        while (w->armed && w->serial == serial) {
+            auto waited = std::chrono::steady_clock::now() - start;
+            bool signalled = s_signalSeen.load();
+            if (waited >= kShowLimit || (signalled && waited >= kShowLimitSignalled)) {
+                std::fprintf(stderr,
+                             signalled ? "error: the game's window was never shown (the window manager did not "
+                                         "show it; the start was ended by a signal)\n"
+                                       : "error: the game's window was never shown (the window manager did not "
+                                         "show it within 10 s)\n");
+                std::fflush(stdout);
+                _exit(1);
+            }
+            w->changed.wait_for(hold, std::chrono::milliseconds(50));
+        }
+    }
+}
+
+void pf_ArmShowWatch(bool armed) {
+    if (!s_showWatch) {
+        s_showWatch = new ShowWatch;
+        std::thread(pf_WatchShows, s_showWatch).detach();
+    }
+    {
+        std::lock_guard<std::mutex> hold(s_showWatch->lock);
+        s_showWatch->armed = armed;
+        s_showWatch->serial++;
+    }
+    s_showWatch->changed.notify_all();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -483,6 +633,10 @@ void pf_window_Start() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
     }
+    // Every X event read comes to the filter as it is read, for the
+    // window's destruction; the filter drops them.
+    SDL_SetEventFilter(pf_WatchXEvents, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     s_videoUp = true;
 }
 
@@ -508,7 +662,12 @@ PfWindow* pf_window_Create(int x, int y, int w, int h, const char* caption) {
         return nullptr;
     }
     SDL_StopTextInput();  // keys only: no text or input-method events
-    PfWindow* win = new PfWindow{sdl, SDL_GetWindowID(sdl), false};
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    unsigned long xid = 0;
+    if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) xid = info.info.x11.window;
+    PfWindow* win = new PfWindow{sdl, SDL_GetWindowID(sdl), xid, false};
+    if (xid) s_ownWindow.store(xid);
     s_window = win;
     s_quitPending = false;
     SDL_Keymod mod = SDL_GetModState();
@@ -519,6 +678,9 @@ PfWindow* pf_window_Create(int x, int y, int w, int h, const char* caption) {
 
 void pf_window_Destroy(PfWindow* win) {
     if (!win) return;
+    // The window's end from here on is the program's own.
+    unsigned long xid = win->xid;
+    if (xid) s_ownWindow.compare_exchange_strong(xid, 0);
     SDL_DestroyWindow(win->sdl);
     if (s_window == win) {
         s_window = nullptr;
@@ -529,7 +691,11 @@ void pf_window_Destroy(PfWindow* win) {
 
 void pf_window_Show(PfWindow* win) {
     if (!win || win->closed) return;
+    // SDL waits for the window's mapping, for good where a window manager
+    // took the request and never maps it: the wait is bounded.
+    pf_ArmShowWatch(true);
     SDL_ShowWindow(win->sdl);
+    pf_ArmShowWatch(false);
     // A window manager gives the window its size as it maps it: what it
     // has said by now is taken in, so that the drawable's size is known
     // before the first frame.  The events wait in the queue for the pump.

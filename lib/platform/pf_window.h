@@ -41,14 +41,23 @@ struct PfGlContext;  // an OpenGL context (opaque)
 // handlers or farewell.  A write into a broken connection fails with an
 // error rather than raising SIGPIPE, and so does the program's every
 // write into a pipe no one reads.
-// A request the X server refuses (a protocol error: a focus request for a
-// window the window manager has not yet shown, a request for a window that
-// has gone), the program's or a library's, from the start-up to the end of
-// the connection, ends nothing: the first refusal of each kind of request
-// prints one line on standard error, for example "warning: the display
-// refused a request (X_SetInputFocus: BadMatch (invalid parameter
-// attributes)); the program goes on", and later ones of that kind print
-// nothing.
+// A request the X server refuses (a protocol error), the program's or a
+// library's, from the start-up to the end of the connection, ends the
+// process at once with exit code 1, as a lost display does, with one line
+// on standard error that names the request and the error, for example
+// "error: the display refused a request (X_ConfigureWindow: BadMatch
+// (invalid parameter attributes))" (an extension's request by its
+// extension's name: "request 131.55 (XInputExtension)").  An error that
+// says the program's own window no longer exists says so instead: "error:
+// the game's window is gone (X_GetGeometry: BadDrawable (invalid Pixmap or
+// Window parameter))".  Only a refusal shown harmless goes on: the focus
+// request for a window a window manager has not yet shown (BadMatch), told
+// once, "warning: the display refused a request (X_SetInputFocus: BadMatch
+// (invalid parameter attributes)); the program goes on".
+// The program's window destroyed by another program (a window manager's
+// frame destroyed with it inside) ends the process the same way at the
+// pump that reads it: "error: the game's window is gone (another program
+// destroyed it)", exit code 1.  Its own pf_window_Destroy does not.
 void pf_window_Start();
 
 // The first step of pf_window_Start alone: opens /dev/null on each of
@@ -86,7 +95,11 @@ void pf_window_Destroy(PfWindow* win);
 
 // Shows the window.  Whatever size the system gives it as it appears is
 // known to pf_gl_GetDrawableSize when this returns (so far as the system
-// has told it); the events of the showing wait for the pump.
+// has told it); the events of the showing wait for the pump.  SDL waits
+// for the window's mapping; where a window manager took the request and
+// does not map it within 10 s (2 s once a first SIGINT or SIGTERM has
+// come), the process ends with exit code 1 and the line "error: the game's
+// window was never shown (...)".
 void pf_window_Show(PfWindow* win);
 
 // The close request, as the window's close box, SIGINT and SIGTERM make it:
