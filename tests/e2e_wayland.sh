@@ -5,9 +5,11 @@
 # keyboard of the compositor's (e2e_wl_keys), pictures of it come from grim.
 #
 # The compositor ended under the program, by SIGTERM and by SIGKILL, on
-# the title and in the game, at 60 frames a second and at 2, three times
-# each at a moment a little later into the screen (the cases of a screen
-# side by side, each with a compositor of its own): the program ends within
+# the title and in the game, at 60 frames a second and at 2 and with the
+# swap paced by the compositor (swap interval 1, where each frame waits in
+# the swap for the compositor's frame callback), three times each at a
+# moment a little later into the screen (the cases of a screen side by
+# side, each with a compositor of its own): the program ends within
 # 2 s (the shipped build; the sanitizer build under the hang limit), gone
 # or its main thread ended as the X test counts it, with exit code 1, no
 # farewell, and as the last line of its standard error the line that says
@@ -181,14 +183,15 @@ e2e_hold() {
 }
 wl_typed() { [ "$(grep -c '^typed ' "$E2E_TMP/keys.out")" -ge "$1" ]; }
 
-# A run directory of the build under test ($2 names it) whose env.ini asks
-# for the frame rate $1: a copy that the user can read and write.
-wl_rate_dir() {
-    local dir="$E2E_TMP/$2-fps-$1"
+# A run directory of the build under test ($3 names it) whose env.ini asks
+# for the swap interval $1 and the frame rate $2: a copy that the user can
+# read and write.
+wl_pace_dir() {
+    local dir="$E2E_TMP/$3-interval-$1-fps-$2"
     if [ ! -d "$dir" ]; then
         mkdir -p "$dir"
         cp -rL "$E2E_RUN_DIR/." "$dir/"
-        sed "s/^Fps .*/Fps $1/" "$E2E_RUN_DIR/env.ini" >"$dir/env.ini"
+        sed -e "s/^Interval .*/Interval $1/" -e "s/^Fps .*/Fps $2/" "$E2E_RUN_DIR/env.ini" >"$dir/env.ini"
         chown -R "$WL_UID:$WL_GID" "$dir"
     fi
     echo "$dir"
@@ -338,21 +341,22 @@ side() {
 # Against the run directory $1 ($2 names the build), each end within $3 s.
 table() {
     E2E_RUN_DIR=$1
-    local build=$2 limit=$3 fps dir screen sig at pids
-    for fps in 60 2; do
-        dir=$(wl_rate_dir "$fps" "$build")
+    local build=$2 limit=$3 pace dir screen sig at pids
+    for pace in "0 60" "0 2" "1 0"; do
+        dir=$(wl_pace_dir $pace "$build")
+        pace="Interval ${pace% *}, Fps ${pace#* }"
         for screen in title game; do
             pids=()
             for sig in TERM KILL; do
                 for at in 0 0.3 0.7; do
-                    side one_case "$build, Fps $fps, SIG$sig on the $screen at $at s" \
+                    side one_case "$build, $pace, SIG$sig on the $screen at $at s" \
                         "$dir" "$screen" "$at" "$sig" "$limit"
                 done
             done
-            await_cases "$build, Fps $fps, on the $screen"
+            await_cases "$build, $pace, on the $screen"
         done
     done
-    dir=$(wl_rate_dir 60 "$build")
+    dir=$(wl_pace_dir 0 60 "$build")
     pids=()
     side one_case "$build, WAYLAND_DISPLAY an absolute path, SIGTERM on the title" \
         "$dir" title 0 TERM "$limit" abs
@@ -368,7 +372,7 @@ table() {
 startup_table() {
     E2E_RUN_DIR=$1
     local build=$2 dir sig f at pids wall
-    dir=$(wl_rate_dir 60 "$build")
+    dir=$(wl_pace_dir 0 60 "$build")
     wall=$(startup_time "$dir") || { echo "FAIL: $build: no window in the start-up's timing" >&2; exit 1; }
     echo "$build: the window shows $wall s after the start"
     for sig in TERM KILL; do
