@@ -41,9 +41,10 @@ if [ "$(id -u)" = 0 ]; then
     WL_UID=$(id -u nobody 2>/dev/null) ||
         fail "no user nobody to run the compositor as (sway refuses root; the test runs as root)"
     WL_GID=$(id -g nobody)
-    WL_AS=(setpriv --reuid="$WL_UID" --regid="$WL_GID" --clear-groups)
+    WL_IDS=(--reuid="$WL_UID" --regid="$WL_GID" --clear-groups)
+    WL_AS=(setpriv "${WL_IDS[@]}")
 else
-    WL_UID=$(id -u) WL_GID=$(id -g) WL_AS=()
+    WL_UID=$(id -u) WL_GID=$(id -g) WL_IDS=() WL_AS=()
 fi
 # That user passes through the test's folder to those made for it.
 chmod 0711 "$E2E_TMP"
@@ -90,6 +91,9 @@ wl_own_dir() {
 # Starts a compositor of the case's own in $E2E_TMP, with its own runtime
 # folder and home, and waits until it answers; WL_NAME: its display's
 # name.  Then its keyboard, which is there before the program starts.
+# Both hold none of the test's descriptors and end with the shell that
+# started them, however it ends (the end of its parent is signalled to
+# each, set after the change of user, which would clear it).
 wl_start() {
     WL_RT=$E2E_TMP/runtime
     wl_own_dir "$WL_RT"
@@ -106,7 +110,8 @@ EOF
     chmod 0644 "$E2E_TMP/sway.config"
     (e2e_close_fds; exec env -i PATH="$PATH" XDG_RUNTIME_DIR="$WL_RT" HOME="$E2E_TMP/home" \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-        "${WL_AS[@]}" sway -c "$E2E_TMP/sway.config" </dev/null >"$E2E_TMP/sway.log" 2>&1) &
+        setpriv --pdeathsig TERM "${WL_IDS[@]}" sway -c "$E2E_TMP/sway.config" \
+        </dev/null >"$E2E_TMP/sway.log" 2>&1) &
     WL_SWAY=$!
     local s
     for _ in $(seq 1 $((E2E_HANG_LIMIT * 10))); do
@@ -119,8 +124,9 @@ EOF
     done
     [ -n "$WL_NAME" ] || fail "the compositor did not answer in $E2E_HANG_LIMIT s"
     mkfifo "$E2E_TMP/keys"
-    (e2e_close_fds; exec env XDG_RUNTIME_DIR="$WL_RT" WAYLAND_DISPLAY="$WL_NAME" "$E2E_HELPERS/e2e_wl_keys" \
-        <"$E2E_TMP/keys" >"$E2E_TMP/keys.out" 2>&1) &
+    : >"$E2E_TMP/keys.out"
+    (e2e_close_fds; exec env XDG_RUNTIME_DIR="$WL_RT" WAYLAND_DISPLAY="$WL_NAME" \
+        setpriv --pdeathsig TERM "$E2E_HELPERS/e2e_wl_keys" >"$E2E_TMP/keys.out" 2>&1 <"$E2E_TMP/keys") &
     WL_KEYS=$!
     exec {WL_KEYS_FD}>"$E2E_TMP/keys"
     e2e_until 10 grep -qx ready "$E2E_TMP/keys.out" || fail "the compositor's keyboard did not start"
