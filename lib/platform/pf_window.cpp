@@ -304,10 +304,18 @@ const char* pf_Env(const char* name) {
 // pass for the user's, and some of its waits (for the window's first
 // configure) go round on it for good; so the program ends as for a lost X
 // connection.  The library is SDL's (a connection exists only where it is
-// loaded): looked up, not linked.
+// loaded): looked up, not linked, among the process's libraries or, where
+// SDL loaded it for itself alone, by its name.
 bool pf_WaylandBroken(wl_display* display) {
     using GetError = int (*)(wl_display*);
-    static GetError getError = reinterpret_cast<GetError>(dlsym(RTLD_DEFAULT, "wl_display_get_error"));
+    static GetError getError = [] {
+        void* fn = dlsym(RTLD_DEFAULT, "wl_display_get_error");
+        if (!fn) {
+            void* lib = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+            fn = lib ? dlsym(lib, "wl_display_get_error") : nullptr;
+        }
+        return reinterpret_cast<GetError>(fn);
+    }();
     return display && getError && getError(display) != 0;
 }
 
@@ -746,7 +754,9 @@ extern "C" [[gnu::visibility("default")]] int XCloseDisplay(Display* display) {
 // Every call of SDL's and Mesa's that reads the Wayland connection goes
 // through these (the executable comes first in the lookup, as for the X
 // connections above): one that fails on a broken connection ends the
-// program then, wherever it waits, as a lost X connection does.
+// program then, wherever it waits, as a lost X connection does.  (An SDL
+// that loads libwayland for itself alone calls it past these; there the
+// check of SDL's quit stands.)
 namespace {
 int pf_WlChecked(wl_display* display, int result) {
     if (result < 0 && pf_WaylandBroken(display)) pf_OnWaylandLost();
