@@ -13,6 +13,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -121,5 +122,9 @@ int main() {
     wl_proxy_destroy(keyboard);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
+    close(fd);
+    std::free(text);
+    xkb_keymap_unref(keymap);
+    xkb_context_unref(context);
     return rc;
 }
