@@ -16,12 +16,14 @@ packages=(
 )
 # The test and benchmark libraries, the virtual X server the tests run
 # under with its keys and screenshots, and the filesystem images of the
-# save's tests.
+# save's tests; a headless Wayland compositor with its commands and
+# screenshots, and the libraries of the keyboard the Wayland test types with.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
   x11-apps imagemagick
   e2fsprogs
+  sway grim jq libwayland-dev libxkbcommon-dev
 )
 optional=false
 if [ "${1:-}" = --tests ]; then

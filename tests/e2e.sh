@@ -153,6 +153,8 @@ fail() {
 # SIGINT reaches it as from a terminal: a shell without job control has
 # its background commands ignore it.  The words of the array E2E_ENV
 # (arguments of env: NAME=value, -u NAME) change its environment alone.
+# The words of the array E2E_AS (a command and its arguments, as setpriv
+# to run it as another user) come before the program: it runs through them.
 # The descriptors in the array E2E_CLOSED (0, 1, 2) are closed as it
 # starts, as a launcher or a script's `>&-` leaves them; with standard
 # output closed the pipe to e2e_stamp ends at once, and nothing is stamped.
@@ -160,6 +162,7 @@ fail() {
 # file, as a launcher's or a script's `>file` gives it, and nothing is
 # stamped either.
 E2E_ENV=()
+E2E_AS=()
 E2E_TO_FILE=""
 E2E_CLOSED=()
 e2e_start() {
@@ -183,7 +186,7 @@ e2e_start() {
     for fd in "${E2E_CLOSED[@]}"; do closes+=" $fd>&-"; done
     # The closes come last, after the redirections they undo.
     (cd "$dir" && export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw" &&
-        eval 'exec env --default-signal=INT "${E2E_ENV[@]}" "$E2E_EXE" >"$out" \
+        eval 'exec env --default-signal=INT "${E2E_ENV[@]}" "${E2E_AS[@]}" "$E2E_EXE" >"$out" \
             2>"$E2E_TMP/stderr"'"$closes") &
     E2E_PID=$!
 }

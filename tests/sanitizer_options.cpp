@@ -39,6 +39,13 @@ QELT_SANITIZER_HOOK __lsan_default_suppressions() {
            "leak:/libdbus-1.so.3$\n";
 }
 
+// Libraries stay loaded until the exit, where the leak check runs: a block
+// that a library unloaded before then still holds has no module on its
+// stack, and no suppression can name it.  SDL unloads EGL, and with it
+// Mesa's EGL driver, as its video service ends, as it does at the end of
+// every Wayland session.
+extern "C" [[gnu::visibility("default")]] int dlclose(void*) { return 0; }
+
 // The address sanitizer build also carries the undefined-behaviour
 // sanitizer: any of its reports stops the program, with the stack.
 QELT_SANITIZER_HOOK __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }

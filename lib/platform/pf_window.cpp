@@ -25,6 +25,10 @@
 #undef min  // its macros, which no standard header may meet
 #undef max
 
+// libwayland's own types, reached only through pointers.
+struct wl_display;
+struct wl_event_queue;
+
 struct PfWindow {
     SDL_Window* sdl;
     Uint32 id;    // SDL's window id, to tell our window events from others
@@ -178,19 +182,21 @@ static_assert(std::atomic<Display*>::is_always_lock_free, "the display slots mus
 // Says on standard error that the display is gone, in one write (which a
 // signal handler may make): nothing of the C library's output, whose locks
 // the interrupted code may hold.
-void pf_SayDisplayGone(Display* display) {
+// name: the display's, as the user would give it.
+void pf_SayDisplayGone(const char* name) {
     char line[512];
     size_t n = 0;
     auto add = [&](const char* s) {
         for (; *s && n < sizeof line - 3; s++) line[n++] = *s;
     };
     add("error: the display is gone (the connection to \"");
-    add(DisplayString(display) ? DisplayString(display) : "");
+    add(name ? name : "");
     add("\" was lost)");
     line[n++] = '\n';
     ssize_t written = write(2, line, n);
     (void)written;  // nothing is left to tell a failure to
 }
+void pf_SayDisplayGone(Display* display) { pf_SayDisplayGone(DisplayString(display)); }
 
 // Xlib calls this when the connection to the X server is lost: the server
 // has ended, or the connection broke.  Xlib's own handler calls exit, whose
@@ -384,6 +390,46 @@ const char* pf_Env(const char* name) {
     return v ? v : "";
 }
 
+// A Wayland connection that broke (the compositor ended, its socket
+// closed) or that the compositor ended is marked so by libwayland, and
+// every later call on it fails.  SDL turns that into a quit, which would
+// pass for the user's, and some of its waits (for the window's first
+// configure) go round on it for good; so the program ends as for a lost X
+// connection.  The library is SDL's (a connection exists only where it is
+// loaded): looked up, not linked, among the process's libraries or, where
+// SDL loaded it for itself alone, by its name.
+bool pf_WaylandBroken(wl_display* display) {
+    using GetError = int (*)(wl_display*);
+    static GetError getError = [] {
+        void* fn = dlsym(RTLD_DEFAULT, "wl_display_get_error");
+        if (!fn) {
+            void* lib = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+            fn = lib ? dlsym(lib, "wl_display_get_error") : nullptr;
+        }
+        return reinterpret_cast<GetError>(fn);
+    }();
+    return display && getError && getError(display) != 0;
+}
+
+// As pf_OnDisplayLost, with the name libwayland connected to.
+[[noreturn]] void pf_OnWaylandLost() {
+    const char* name = pf_Env("WAYLAND_DISPLAY");
+    pf_SayDisplayGone(*name ? name : "wayland-0");
+    std::fflush(stdout);
+    _exit(1);
+}
+
+// Ends the program when the window is on Wayland and its connection is
+// broken: a quit from SDL then is the compositor's end, not the user's.
+void pf_EndIfWaylandLost() {
+    if (!s_window) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(s_window->sdl, &info) && info.subsystem == SDL_SYSWM_WAYLAND &&
+        pf_WaylandBroken(info.info.wl.display))
+        pf_OnWaylandLost();
+}
+
 // Says in plain words why the video service could not be had; sdlError is
 // SDL's own message, or null.
 void pf_Fail(const char* driver, const char* sdlError) {
@@ -457,6 +503,7 @@ bool pf_Translate(const SDL_Event& e, PfEvent* ev) {
     PfWindow* win = s_window;
     switch (e.type) {
         case SDL_QUIT:  // sent by SDL itself, as for the end of a session
+            pf_EndIfWaylandLost();
             pf_window_SendClose(win);
             return false;
         case SDL_WINDOWEVENT:
@@ -734,7 +781,10 @@ bool pf_window_QuitPending(int quitVk) {
     if (s_quitPending || s_signalled) return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+        pf_EndIfWaylandLost();
+        return true;
+    }
     PfWindow* win = s_window;
     if (!win || win->closed) return false;
     // Looked at where they wait; the pump takes them in their order later.
@@ -861,4 +911,54 @@ extern "C" [[gnu::visibility("default")]] int XCloseDisplay(Display* display) {
         if (display && slot.compare_exchange_strong(was, nullptr)) break;
     }
     return close ? close(display) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The Wayland connection
+
+// Every call of SDL's and Mesa's that reads the Wayland connection goes
+// through these (the executable comes first in the lookup, as for the X
+// connections above): one that fails on a broken connection ends the
+// program then, wherever it waits, as a lost X connection does.  (An SDL
+// that loads libwayland for itself alone calls it past these; there the
+// check of SDL's quit stands.)
+namespace {
+int pf_WlChecked(wl_display* display, int result) {
+    if (result < 0 && pf_WaylandBroken(display)) pf_OnWaylandLost();
+    return result;
+}
+using WlCall = int (*)(wl_display*);
+using WlQueueCall = int (*)(wl_display*, wl_event_queue*);
+}  // namespace
+
+extern "C" [[gnu::visibility("default")]] int wl_display_dispatch(wl_display* display) {
+    static WlCall next = reinterpret_cast<WlCall>(dlsym(RTLD_NEXT, "wl_display_dispatch"));
+    return pf_WlChecked(display, next ? next(display) : -1);
+}
+
+extern "C" [[gnu::visibility("default")]] int wl_display_dispatch_pending(wl_display* display) {
+    static WlCall next = reinterpret_cast<WlCall>(dlsym(RTLD_NEXT, "wl_display_dispatch_pending"));
+    return pf_WlChecked(display, next ? next(display) : -1);
+}
+
+extern "C" [[gnu::visibility("default")]] int wl_display_dispatch_queue(wl_display* display, wl_event_queue* queue) {
+    static WlQueueCall next = reinterpret_cast<WlQueueCall>(dlsym(RTLD_NEXT, "wl_display_dispatch_queue"));
+    return pf_WlChecked(display, next ? next(display, queue) : -1);
+}
+
+extern "C" [[gnu::visibility("default")]] int wl_display_dispatch_queue_pending(wl_display* display,
+                                                                               wl_event_queue* queue) {
+    static WlQueueCall next =
+        reinterpret_cast<WlQueueCall>(dlsym(RTLD_NEXT, "wl_display_dispatch_queue_pending"));
+    return pf_WlChecked(display, next ? next(display, queue) : -1);
+}
+
+extern "C" [[gnu::visibility("default")]] int wl_display_roundtrip(wl_display* display) {
+    static WlCall next = reinterpret_cast<WlCall>(dlsym(RTLD_NEXT, "wl_display_roundtrip"));
+    return pf_WlChecked(display, next ? next(display) : -1);
+}
+
+extern "C" [[gnu::visibility("default")]] int wl_display_read_events(wl_display* display) {
+    static WlCall next = reinterpret_cast<WlCall>(dlsym(RTLD_NEXT, "wl_display_read_events"));
+    return pf_WlChecked(display, next ? next(display) : -1);
 }

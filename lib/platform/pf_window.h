@@ -41,6 +41,11 @@ struct PfGlContext;  // an OpenGL context (opaque)
 // handlers or farewell.  A write into a broken connection fails with an
 // error rather than raising SIGPIPE, and so does the program's every
 // write into a pipe no one reads.
+// The same holds for a Wayland connection that breaks (the compositor has
+// ended, or has ended the connection): whichever read of the connection
+// meets it, SDL's or Mesa's, the line names the Wayland display
+// (WAYLAND_DISPLAY, or "wayland-0" where it is unset) and the process ends
+// with exit code 1; SDL's quit for it is no close request.
 // A request the X server refuses (a protocol error), the program's or a
 // library's, from the start-up to the end of the connection, ends the
 // process at once with exit code 1, as a lost display does, with one line
