@@ -510,3 +510,15 @@ wm_end() {
     e2e_end "$E2E_WM"
     E2E_WM=""
 }
+
+# Waits for the cases the caller started side by side (their processes in
+# its array pids, their output in case-N.log) and shows what each said;
+# when any failed, the test fails, naming $1.
+await_cases() {
+    local n failed=""
+    for n in "${!pids[@]}"; do
+        wait "${pids[n]}" || failed=1
+        cat "$E2E_TMP/case-$n.log"
+    done
+    [ -z "$failed" ] || { echo "FAIL: $1 (above)" >&2; exit 1; }
+}

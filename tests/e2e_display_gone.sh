@@ -204,18 +204,6 @@ startup_case() {
     echo "$what: $how, ended in $TOOK s $used, gone in $GONE s"
 }
 
-# Waits for the cases the caller started side by side (their processes in
-# its array pids, their output in case-N.log) and shows what each said;
-# when any failed, the test fails, naming $1.
-await_cases() {
-    local n failed=""
-    for n in "${!pids[@]}"; do
-        wait "${pids[n]}" || failed=1
-        cat "$E2E_TMP/case-$n.log"
-    done
-    [ -z "$failed" ] || { echo "FAIL: $1 (above)" >&2; exit 1; }
-}
-
 # Against the run directory $1 ($2 names the build), each end within $3 s.
 # The cases of a screen run side by side, each with its own server.
 table() {

@@ -327,17 +327,6 @@ startup_case() {
     echo "$what: $how, ended in $took s"
 }
 
-# Waits for the cases the caller started side by side (their processes in
-# its array pids, their output in case-N.log) and shows what each said;
-# when any failed, the test fails, naming $1.
-await_cases() {
-    local n failed=""
-    for n in "${!pids[@]}"; do
-        wait "${pids[n]}" || failed=1
-        cat "$E2E_TMP/case-$n.log"
-    done
-    [ -z "$failed" ] || { echo "FAIL: $1 (above)" >&2; exit 1; }
-}
 # Runs "$@" as a case side by side with the others of its group.
 side() {
     ("$@") >"$E2E_TMP/case-${#pids[@]}.log" 2>&1 &
