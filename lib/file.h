@@ -78,7 +78,7 @@ void file_Error(const char* fname);
 // read that comes up short of that size or that fails fails, with the
 // "File error" line; so does a file that gave a size of 0 and reads on
 // past it (a file of /proc).  A file too large for the buffer is refused
-// without the line, and so is one there is no memory to open or read.  On
+// without the line, and so is one there is no memory to read into.  On
 // failure *pLen and the buffer are untouched.  Where fault is given, it
 // is told why (NONE on success).  file_Load opens for update ("rb+"), so a
 // file that could not be written back is refused; file_LoadReadOnly only
